@@ -1,0 +1,114 @@
+// qap5100-tftpd: the module's TFTP server on a folder, as a stand-alone tool.
+// Runs until SIGTERM or SIGINT and prints every session event on stdout.
+
+#include "tftpserver.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int)
+{
+  const char byte = 1;
+  [[maybe_unused]] const auto ignored = ::write(signalPipe[1], &byte, 1);
+}
+
+void PrintEvent(const QxTFTPMsg& msg)
+{
+  const QByteArray line = QStringLiteral("event %1 \"%2\" session=%3 %4 peer=%5:%6 file=\"%7\" bytes=%8 sends=%9\n")
+                              .arg(msg.Status)
+                              .arg(msg.StatusText)
+                              .arg(msg.SessionNumber)
+                              .arg(msg.Opcode == 1 ? QStringLiteral("read") : QStringLiteral("write"))
+                              .arg(msg.PeerAddress)
+                              .arg(msg.PeerPort)
+                              .arg(msg.FileName)
+                              .arg(msg.TotalBytes)
+                              .arg(msg.SendCount)
+                              .toUtf8();
+  std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+  // Progress lines are many; the others are flushed at once so that a reader
+  // of the output sees a transfer's outcome as it happens.
+  if (msg.Status != TFTP_TRANSFERRING)
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("qap5100-tftpd"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Serves a folder with the QAP-5100 module's TFTP server."));
+  parser.addHelpOption();
+  const QCommandLineOption root(QStringLiteral("root"), QStringLiteral("Folder to serve."), QStringLiteral("dir"));
+  const QCommandLineOption port(QStringLiteral("port"),
+                                QStringLiteral("UDP port (default 69, or QAP5100_TFTP_PORT; 0 picks a free one)."),
+                                QStringLiteral("n"), QStringLiteral("69"));
+  const QCommandLineOption address(QStringLiteral("address"),
+                                   QStringLiteral("Local IPv4 address to listen on (default: all)."),
+                                   QStringLiteral("ip"));
+  const QCommandLineOption timeout(QStringLiteral("timeout"),
+                                   QStringLiteral("Wait for the peer, in units of 10 ms (default 1000)."),
+                                   QStringLiteral("t"), QStringLiteral("1000"));
+  const QCommandLineOption limit(QStringLiteral("limit"),
+                                 QStringLiteral("Sends of one block before giving up (default 3)."),
+                                 QStringLiteral("n"), QStringLiteral("3"));
+  parser.addOptions({root, port, address, timeout, limit});
+  parser.process(app);
+
+  if (!parser.isSet(root)) {
+    std::fprintf(stderr, "qap5100-tftpd: --root DIR is required\n");
+    return 2;
+  }
+  bool portOk = false, timeoutOk = false, limitOk = false;
+  const int portNumber = parser.value(port).toInt(&portOk);
+  const int timeoutUnits = parser.value(timeout).toInt(&timeoutOk);
+  const int limitCount = parser.value(limit).toInt(&limitOk);
+  QHostAddress listenAddress(QHostAddress::AnyIPv4);
+  if (parser.isSet(address))
+    listenAddress = QHostAddress(parser.value(address));
+  if (!portOk || !timeoutOk || timeoutUnits < 1 || !limitOk || limitCount < 1
+      || listenAddress.protocol() != QAbstractSocket::IPv4Protocol) {
+    std::fprintf(stderr, "qap5100-tftpd: bad --port, --timeout, --limit or --address\n");
+    return 2;
+  }
+
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) {
+    std::perror("qap5100-tftpd: socketpair");
+    return 1;
+  }
+  QSocketNotifier signalNotifier(signalPipe[0], QSocketNotifier::Read);
+  QObject::connect(&signalNotifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGINT, OnSignal);
+
+  QxTFTPServer server;
+  server.SetListenAddress(listenAddress);
+  server.SetTimeout(timeoutUnits, limitCount);
+  server.SetOnMessage([](const QxTFTPMsg& msg, bool&) { PrintEvent(msg); });
+  try {
+    server.Start(parser.value(root), portNumber);
+  } catch (const QxTFTPError& error) {
+    std::fprintf(stderr, "qap5100-tftpd: %s\n", error.what());
+    return 1;
+  }
+  std::printf("listening on %s port %u, root \"%s\"\n", qPrintable(listenAddress.toString()),
+              unsigned{server.ListeningPort()}, qPrintable(server.RootDir()));
+  std::fflush(stdout);
+
+  const int status = app.exec();
+  server.Stop();
+  std::fflush(stdout);
+  return status;
+}
