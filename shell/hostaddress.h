@@ -1,0 +1,15 @@
+#pragma once
+// The IPv4 host address check that the pages use to validate the addresses
+// an operator types (device address, gateway, DNS, RADIUS, log and FTP servers).
+
+#include <QString>
+
+namespace qap {
+
+// Accepts a dotted IPv4 address of a unicast host: exactly four parts, the
+// first 1..223 but not 127 (no loopback, multicast or reserved network), the
+// second and third 0..255, the last 1..254 (neither the network nor the
+// broadcast address). A part must be plain decimal digits.
+bool IsValidHostAddress(const QString& text);
+
+}  // namespace qap

@@ -1,0 +1,33 @@
+#pragma once
+// The count-down of the waiting dialog, apart from the window so that its
+// rules can be followed tick by tick.
+//
+// The dialog counts down from 50 while the device restarts. At 1 it holds
+// until the device answers the main window's lamp poll again; after six ticks
+// without an answer it gives up, so a device that never comes back does not
+// leave the operator locked out.
+
+namespace qap {
+
+class WaitCountdown {
+public:
+  static constexpr int InitialCount = 50;
+  static constexpr int NotReadyLimit = 6;
+
+  struct Tick {
+    bool showCount = false;  // La_Time shows `shown`
+    int shown = 0;
+    bool close = false;      // the dialog should close now
+  };
+
+  // One tick of the dialog's timer; `ready` is whether the device answered.
+  Tick tick(bool ready);
+  // Any attempt to close: true when the close may go ahead. Once the device has
+  // missed more than two ticks at count 1 the operator may close the dialog.
+  bool closeQuery();
+
+  int count = InitialCount;
+  int notReadyTicks = 0;
+};
+
+}  // namespace qap
