@@ -11,6 +11,7 @@ TAboutForm::TAboutForm(QWidget* parent)
 {
   ui_->setupUi(this);
   ui_->Label1->setText(QLatin1String(qap::ModelName) + QLatin1String(" Management Module"));
+  ui_->Image1->setPixmap(QPixmap(QStringLiteral(":/qap5100/qap5100.png")));
   ui_->Label4->setVisible(false);
   setFixedSize(size().expandedTo(sizeHint()));
   qap::centreOnMainWindow(this);
