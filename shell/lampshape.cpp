@@ -1,0 +1,65 @@
+#include "lampshape.h"
+
+#include <QPainter>
+
+const QColor QxLampShape::OnColor(0, 255, 0);
+const QColor QxLampShape::OffColor(0, 0, 0);
+
+QxLampShape::QxLampShape(QWidget* parent) : QWidget(parent)
+{
+  setAttribute(Qt::WA_TranslucentBackground);
+  updateStateText();
+}
+
+void QxLampShape::setLampName(const QString& name)
+{
+  name_ = name;
+  updateStateText();
+}
+
+void QxLampShape::setColor(const QColor& color)
+{
+  if (color == color_)
+    return;
+  color_ = color;
+  updateStateText();
+  update();
+}
+
+void QxLampShape::setBlinking(bool blink)
+{
+  if (blink == blink_)
+    return;
+  blink_ = blink;
+  updateStateText();
+}
+
+void QxLampShape::toggle()
+{
+  setColor(color_ == OffColor ? OnColor : OffColor);
+}
+
+QString QxLampShape::stateText() const
+{
+  if (blink_)
+    return name_ + QStringLiteral(" blinking");
+  return name_ + (color_ == OffColor ? QStringLiteral(" off") : QStringLiteral(" on"));
+}
+
+void QxLampShape::updateStateText()
+{
+  const QString text = stateText();
+  if (text == toolTip())
+    return;
+  setToolTip(text);
+  setAccessibleName(text);
+}
+
+void QxLampShape::paintEvent(QPaintEvent*)
+{
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(40, 40, 40), 1));
+  painter.setBrush(color_);
+  painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
