@@ -1,0 +1,195 @@
+#include "netsnmpvarbind.h"
+
+#include "oidtext.h"
+#include "snmplog.h"
+#include "snmptarget.h"
+
+#include <net-snmp/net-snmp-config.h>
+#include <net-snmp/net-snmp-includes.h>
+
+namespace {
+
+QString oidText(const oid* parts, size_t count)
+{
+  std::vector<uint32_t> narrow(parts, parts + count);
+  return OidToText(narrow);
+}
+
+std::vector<oid> wideOid(const QxOidParts& parts)
+{
+  return std::vector<oid>(parts.begin(), parts.end());
+}
+
+// Integer-like values: net-snmp stores them as a long; anything shorter is no value.
+bool readLong(const netsnmp_variable_list* v, long& value)
+{
+  if (!v->val.integer || v->val_len < sizeof(long))
+    return false;
+  value = *v->val.integer;
+  return true;
+}
+
+QxVarbind fromVariable(const netsnmp_variable_list* v)
+{
+  QxVarbind vb;
+  vb.oid = oidText(v->name, v->name_length);
+  long number = 0;
+  switch (v->type) {
+  case ASN_INTEGER:
+    if (readLong(v, number)) {
+      vb.type = QxVbType::Integer;
+      vb.number = static_cast<int32_t>(number);
+    }
+    break;
+  case ASN_COUNTER:
+  case ASN_GAUGE:
+  case ASN_TIMETICKS:
+  case ASN_UINTEGER:
+    if (readLong(v, number)) {
+      vb.type = v->type == ASN_COUNTER ? QxVbType::Counter32
+          : v->type == ASN_TIMETICKS   ? QxVbType::TimeTicks
+                                       : QxVbType::Gauge32;
+      vb.number = static_cast<uint32_t>(number);
+    }
+    break;
+  case ASN_OCTET_STR:
+  case ASN_BIT_STR:
+  case ASN_NSAP:
+  case ASN_OPAQUE:
+  case ASN_IPADDRESS:
+    vb.type = v->type == ASN_OPAQUE ? QxVbType::Opaque
+        : v->type == ASN_IPADDRESS  ? QxVbType::IpAddress
+                                    : QxVbType::OctetString;
+    if (v->val.string && v->val_len > 0)
+      vb.bytes = QByteArray(reinterpret_cast<const char*>(v->val.string), static_cast<qsizetype>(v->val_len));
+    break;
+  case ASN_OBJECT_ID:
+    vb.type = QxVbType::ObjectId;
+    if (v->val.objid)
+      vb.oidValue = oidText(v->val.objid, v->val_len / sizeof(oid));
+    break;
+  case ASN_COUNTER64:
+    if (v->val.counter64 && v->val_len >= sizeof(counter64)) {
+      vb.type = QxVbType::Counter64;
+      vb.counter64 = (static_cast<uint64_t>(v->val.counter64->high & 0xffffffffu) << 32)
+          | (v->val.counter64->low & 0xffffffffu);
+    }
+    break;
+  case ASN_NULL:
+    vb.type = QxVbType::Null;
+    break;
+  case SNMP_NOSUCHOBJECT:
+    vb.type = QxVbType::NoSuchObject;
+    break;
+  case SNMP_NOSUCHINSTANCE:
+    vb.type = QxVbType::NoSuchInstance;
+    break;
+  case SNMP_ENDOFMIBVIEW:
+    vb.type = QxVbType::EndOfMibView;
+    break;
+  default:
+    qCWarning(lcSnmp) << "value of unknown type" << v->type << "for" << vb.oid << "taken as no value";
+    break;
+  }
+  return vb;
+}
+
+}  // namespace
+
+std::vector<QxVarbind> VarbindsFromNetsnmp(const variable_list* vars)
+{
+  std::vector<QxVarbind> out;
+  for (const netsnmp_variable_list* v = vars; v; v = v->next_variable)
+    out.push_back(fromVariable(v));
+  return out;
+}
+
+int AddVarbindToNetsnmpPdu(snmp_pdu* pdu, const QxVarbind& vb)
+{
+  const std::optional<QxOidParts> parts = ParseOid(vb.oid);
+  if (!parts)
+    return ENGINE_INVALID_OID;
+  const std::vector<oid> name = wideOid(*parts);
+  netsnmp_variable_list* added = nullptr;
+  switch (vb.type) {
+  case QxVbType::Integer: {
+    const long value = static_cast<long>(vb.number);
+    added = snmp_pdu_add_variable(pdu, name.data(), name.size(), ASN_INTEGER, &value, sizeof value);
+    break;
+  }
+  case QxVbType::Counter32:
+  case QxVbType::Gauge32:
+  case QxVbType::TimeTicks: {
+    const u_long value = static_cast<uint32_t>(vb.number);
+    const u_char type = vb.type == QxVbType::Counter32 ? ASN_COUNTER
+        : vb.type == QxVbType::TimeTicks               ? ASN_TIMETICKS
+                                                       : ASN_GAUGE;
+    added = snmp_pdu_add_variable(pdu, name.data(), name.size(), type, &value, sizeof value);
+    break;
+  }
+  case QxVbType::OctetString:
+  case QxVbType::Opaque:
+    added = snmp_pdu_add_variable(pdu, name.data(), name.size(),
+        vb.type == QxVbType::Opaque ? ASN_OPAQUE : ASN_OCTET_STR, vb.bytes.constData(),
+        static_cast<size_t>(vb.bytes.size()));
+    break;
+  case QxVbType::IpAddress:
+    if (vb.bytes.size() != 4)
+      return ENGINE_INVALID_PDU;
+    added = snmp_pdu_add_variable(pdu, name.data(), name.size(), ASN_IPADDRESS, vb.bytes.constData(), 4);
+    break;
+  case QxVbType::ObjectId: {
+    const std::optional<QxOidParts> value = ParseOid(vb.oidValue);
+    if (!value)
+      return ENGINE_INVALID_OID;
+    const std::vector<oid> wide = wideOid(*value);
+    added = snmp_pdu_add_variable(pdu, name.data(), name.size(), ASN_OBJECT_ID, wide.data(), wide.size() * sizeof(oid));
+    break;
+  }
+  case QxVbType::Counter64: {
+    counter64 value{};
+    value.high = static_cast<u_long>(vb.counter64 >> 32);
+    value.low = static_cast<u_long>(vb.counter64 & 0xffffffffu);
+    added = snmp_pdu_add_variable(pdu, name.data(), name.size(), ASN_COUNTER64, &value, sizeof value);
+    break;
+  }
+  case QxVbType::Null:
+  case QxVbType::Absent:
+  case QxVbType::NoSuchObject:
+  case QxVbType::NoSuchInstance:
+  case QxVbType::EndOfMibView:
+    added = snmp_add_null_var(pdu, name.data(), name.size());
+    break;
+  }
+  return added ? ENGINE_OK : ENGINE_INVALID_PDU;
+}
+
+QString DescribeVarbind(const QxVarbind& vb)
+{
+  QString value;
+  switch (vb.type) {
+  case QxVbType::Integer:
+  case QxVbType::Counter32:
+  case QxVbType::Gauge32:
+  case QxVbType::TimeTicks:
+    value = QString::number(vb.number);
+    break;
+  case QxVbType::Counter64:
+    value = QString::number(vb.counter64);
+    break;
+  case QxVbType::OctetString:
+  case QxVbType::Opaque:
+  case QxVbType::IpAddress:
+    value = QString::fromLatin1(vb.bytes.toHex(' '));
+    break;
+  case QxVbType::ObjectId:
+    value = vb.oidValue;
+    break;
+  default:
+    break;
+  }
+  QString text = vb.oid + QLatin1String(" = ") + QLatin1String(VbTypeName(vb.type));
+  if (!value.isEmpty())
+    text += QLatin1Char(' ') + value;
+  return text;
+}

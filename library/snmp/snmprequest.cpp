@@ -1,0 +1,431 @@
+#include "snmprequest.h"
+
+#include "numlist.h"
+#include "snmpengine.h"
+#include "snmplog.h"
+#include "snmpsession.h"
+#include "valueconversion.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+struct QxSNMPRequest::AsyncContext {
+  bool valuesExpected = true;
+  QxSNMPCompletion handler;
+  void* data = nullptr;
+  std::vector<QString> requested;  // the OIDs sent, in order
+};
+
+namespace {
+
+QxSnmpEngine& engine()
+{
+  QxSnmpEngine* e = QxSnmpEngine::Instance();
+  if (!e)
+    throw QxException::fromCode(QX_ERR_SESSION);
+  return *e;
+}
+
+std::vector<QString> requestedOids(const QxSnmpPdu& pdu)
+{
+  std::vector<QString> oids;
+  oids.reserve(pdu.varbinds.size());
+  for (const QxVarbind& vb : pdu.varbinds)
+    oids.push_back(vb.oid);
+  return oids;
+}
+
+// Restores what a write changes for its own duration: selection and derived values.
+class WriteScope {
+public:
+  explicit WriteScope(QxSNMPVarList& vars) : vars_(vars)
+  {
+    saved_.reserve(static_cast<size_t>(vars.Count()));
+    for (int i = 0; i < vars.Count(); ++i)
+      saved_.push_back({vars.Item(i).Access, vars.Item(i).Value});
+  }
+  ~WriteScope()
+  {
+    for (int i = 0; i < vars_.Count() && i < static_cast<int>(saved_.size()); ++i) {
+      vars_.Item(i).Access = saved_[static_cast<size_t>(i)].first;
+      vars_.Item(i).Value = saved_[static_cast<size_t>(i)].second;
+    }
+  }
+  WriteScope(const WriteScope&) = delete;
+  WriteScope& operator=(const WriteScope&) = delete;
+
+private:
+  QxSNMPVarList& vars_;
+  std::vector<std::pair<int32_t, QString>> saved_;
+};
+
+}  // namespace
+
+QxSNMPRequest::QxSNMPRequest()
+  : Timeout(QxSNMPDefaultTimeout),
+    Address(QxSNMPDevice.Address),
+    Port(QxSNMPDevice.Port),
+    ContextEngineID(QxSNMPScope.ContextEngineID),
+    ContextName(QxSNMPScope.ContextName),
+    Version(QxSNMPSecurity.Version),
+    ReadCommunity(QxSNMPSecurity.ReadCommunity),
+    WriteCommunity(QxSNMPSecurity.WriteCommunity),
+    SecurityModel(QxSNMPSecurity.SecurityModel),
+    SecurityLevel(QxSNMPSecurity.SecurityLevel),
+    SecurityName(QxSNMPSecurity.SecurityName),
+    AuthPassword(QxSNMPSecurity.AuthPassword),
+    PrivPassword(QxSNMPSecurity.PrivPassword),
+    AuthProtocol(QxSNMPSecurity.AuthProtocol),
+    PrivProtocol(QxSNMPSecurity.PrivProtocol)
+{
+}
+
+QxSNMPRequest::~QxSNMPRequest()
+{
+  Enabled = false;
+  WaitForPending(DestroyWaitMs);
+  // Answers still outstanding are dropped when they arrive.
+  alive_.reset();
+}
+
+void QxSNMPRequest::WaitForPending(int ms)
+{
+  if (!QCoreApplication::instance())
+    return;
+  QElapsedTimer clock;
+  clock.start();
+  // Wakes the wait at least every 50 ms, whatever else happens.
+  QTimer tick;
+  tick.start(50);
+  while (Pending - delivering_ > 0 && clock.elapsed() < ms)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+QString QxSNMPRequest::BaseOid(int index) const
+{
+  const QString& oid = Vars.Item(index).Oid;
+  return Vars.Instance.isEmpty() ? oid : oid + QLatin1Char('.') + Vars.Instance;
+}
+
+void QxSNMPRequest::report(int code, bool* ok)
+{
+  if (ok)
+    *ok = false;
+  ++ErrorCount;
+  QxSNMPError error;
+  error.Code = code;
+  error.Message = CodeText(code);
+  error.ErrorNumber = ErrorCount;
+  if (OnResult)
+    OnResult(error);
+}
+
+void QxSNMPRequest::buildVarbinds(PduKind kind, QxSnmpPdu& pdu)
+{
+  const uint8_t type = Vars.ItemType;
+  if (kind == PduKind::Next && (type == SVT_SV || type == MVT_SV))
+    throw QxException::fromCode(QX_ERR_GETNEXT_SINGLE);
+  QString rowInstance;
+  bool rowInstanceKnown = false;
+  for (int i = 0; i < Vars.Count(); ++i) {
+    QxSNMPVar& var = Vars.Item(i);
+    QxVarbind vb;
+    if (kind == PduKind::Set) {
+      if (Vars.IsKey(i) || !Vars.IsWritable(i))
+        continue;
+      switch (type) {
+      case SVT_SV: vb.oid = BaseOid(i) + QLatin1String(".0"); break;
+      case MVT_SV: vb.oid = BaseOid(i); break;
+      case MVT_FMV:
+      case MVT_UMV:
+        if (!rowInstanceKnown) {
+          rowInstance = ComposeRowInstance();
+          rowInstanceKnown = true;
+        }
+        vb.oid = BaseOid(i) + QLatin1Char('.') + rowInstance;
+        break;
+      default: throw QxException::fromCode(QX_ERR_ITEM_TYPE);
+      }
+      LoadValue(i, vb);
+    } else {
+      if (!Vars.IsReadable(i))
+        continue;
+      // Refused before anything is sent rather than when the answer is stored.
+      if (!IsDefinitionSyntax(var.Syntax))
+        throw QxException::fromCode(QX_ERR_SYNTAX);
+      if (kind == PduKind::First) {
+        var.ReceivedOid.clear();
+        vb.oid = type == SVT_SV ? BaseOid(i) + QLatin1String(".0") : BaseOid(i);
+      } else {
+        vb.oid = var.ReceivedOid;
+      }
+    }
+    pdu.varbinds.push_back(std::move(vb));
+  }
+}
+
+bool QxSNMPRequest::readCommand(QxPduCommand& command) const
+{
+  switch (Vars.ItemType) {
+  case SVT_SV: command = QxPduCommand::Get; return true;
+  case MVT_SV: command = UseGetNext ? QxPduCommand::GetNext : QxPduCommand::Get; return true;
+  case MVT_FMV:
+  case MVT_UMV: command = QxPduCommand::GetNext; return true;
+  default: return false;
+  }
+}
+
+bool QxSNMPRequest::Read(bool first, bool& ok)
+{
+  if (!Enabled) {
+    ok = false;
+    return false;
+  }
+  const QxSnmpTarget target = MakeTarget(*this);
+  QxSnmpPdu pdu;
+  ApplyScope(*this, pdu);
+  buildVarbinds(first ? PduKind::First : PduKind::Next, pdu);
+  if (!readCommand(pdu.command)) {
+    report(QX_ERR_ITEM_TYPE, &ok);
+    return false;
+  }
+  const QxSnmpAnswer answer = engine().SendSync(target, pdu);
+  const int code = MapResult(answer.status).code;
+  // noSuchName on a table walk is judged variable by variable below.
+  if (code != QX_OK && !(code == QX_ERR_NOSUCHNAME && Vars.IsTable()))
+    report(code, &ok);
+  return processAnswer(answer, requestedOids(pdu), code, nullptr, &ok);
+}
+
+void QxSNMPRequest::ReadAsync(QxSNMPCompletion handler, void* data, bool first)
+{
+  if (!Enabled)
+    return;
+  const QxSnmpTarget target = MakeTarget(*this);
+  QxSnmpPdu pdu;
+  ApplyScope(*this, pdu);
+  buildVarbinds(first ? PduKind::First : PduKind::Next, pdu);
+  auto context = std::make_shared<AsyncContext>();
+  context->handler = std::move(handler);
+  context->data = data;
+  context->valuesExpected = true;
+  if (!readCommand(pdu.command)) {
+    report(QX_ERR_ITEM_TYPE, nullptr);
+    ++Pending;
+    deliverFailure(std::move(context), QX_ERR_ITEM_TYPE);
+    return;
+  }
+  sendAsync(target, pdu, std::move(context));
+}
+
+void QxSNMPRequest::prepareWrite(const QString& selection, const QStringList* values, QxSnmpPdu& pdu)
+{
+  if (!selection.isEmpty()) {
+    QxNumList selected;
+    selected.Delimiter = QLatin1Char(',');
+    selected.Parse(selection);
+    for (int i = 0; i < Vars.Count(); ++i) {
+      QxSNMPVar& var = Vars.Item(i);
+      const int position = selected.IndexOf(i);
+      if (position < 0) {
+        var.Access |= ACC_INVALID;
+        continue;
+      }
+      var.Access &= ~ACC_INVALID;
+      if (values && position < values->size())
+        var.Value = values->at(position);
+    }
+  }
+  for (int i = 0; i < Vars.Count(); ++i)
+    ComputeDerived(i, false);
+  buildVarbinds(PduKind::Set, pdu);
+}
+
+void QxSNMPRequest::Write(bool& ok, const QString& selection, const QStringList* values)
+{
+  if (!Enabled) {
+    ok = false;
+    return;
+  }
+  const QxSnmpTarget target = MakeTarget(*this);
+  QxSnmpPdu pdu;
+  ApplyScope(*this, pdu);
+  pdu.command = QxPduCommand::Set;
+  {
+    const WriteScope scope(Vars);
+    prepareWrite(selection, values, pdu);
+  }
+  const QxSnmpAnswer answer = engine().SendSync(target, pdu);
+  const int code = MapResult(answer.status).code;
+  if (code != QX_OK)
+    report(code, &ok);
+}
+
+void QxSNMPRequest::WriteAsync(QxSNMPCompletion handler, void* data, bool valuesExpected, const QString& selection,
+    const QStringList* values)
+{
+  if (!Enabled)
+    return;
+  const QxSnmpTarget target = MakeTarget(*this);
+  QxSnmpPdu pdu;
+  ApplyScope(*this, pdu);
+  pdu.command = QxPduCommand::Set;
+  {
+    const WriteScope scope(Vars);
+    prepareWrite(selection, values, pdu);
+  }
+  auto context = std::make_shared<AsyncContext>();
+  context->handler = std::move(handler);
+  context->data = data;
+  context->valuesExpected = valuesExpected;
+  sendAsync(target, pdu, std::move(context));
+}
+
+void QxSNMPRequest::sendAsync(const QxSnmpTarget& target, const QxSnmpPdu& pdu, std::shared_ptr<AsyncContext> context)
+{
+  context->requested = requestedOids(pdu);
+  const std::weak_ptr<int> alive = alive_;
+  const int status = engine().SendAsync(target, pdu, [this, alive, context](const QxSnmpAnswer& answer) {
+    if (!alive.expired())
+      onAnswer(*context, answer);
+  });
+  ++Pending;
+  if (status != ENGINE_OK) {
+    const int code = MapResult(status).code;
+    report(code, nullptr);
+    // The handler still hears of the failure, so that whoever waits for it
+    // (a busy binding, a closing page) is not left waiting forever.
+    deliverFailure(std::move(context), code);
+  }
+}
+
+void QxSNMPRequest::deliverFailure(std::shared_ptr<AsyncContext> context, int code)
+{
+  const std::weak_ptr<int> alive = alive_;
+  engine().Post([this, alive, context, code] {
+    if (alive.expired())
+      return;
+    QxSNMPError record;
+    record.Code = code;
+    record.Message = CodeText(code);
+    record.AgentAddress = Address;
+    record.AgentPort = Port;
+    record.Done = true;
+    complete(*context, record);
+  });
+}
+
+void QxSNMPRequest::onAnswer(const AsyncContext& context, const QxSnmpAnswer& answer)
+{
+  if (answer.status == ENGINE_CLOSING) {
+    --Pending;
+    return;
+  }
+  const int code = MapResult(answer.status).code;
+  QxSNMPError record;
+  record.Code = code;
+  record.Message = CodeText(code);
+  record.ErrorIndex = answer.errorIndex;
+  record.AgentAddress = answer.agentAddress;
+  record.AgentPort = answer.agentPort;
+  try {
+    if ((code == QX_OK && context.valuesExpected) || (code == QX_ERR_NOSUCHNAME && Vars.IsTable()))
+      processAnswer(answer, context.requested, code, &record, nullptr);
+    else
+      record.Done = true;
+  } catch (const QxException& e) {
+    // An answer that cannot be stored ends the operation with its error.
+    record.Code = e.code();
+    record.Message = e.message();
+    record.Done = true;
+  }
+  complete(context, record);
+}
+
+void QxSNMPRequest::complete(const AsyncContext& context, QxSNMPError& record)
+{
+  const std::weak_ptr<int> alive = alive_;
+  ++delivering_;
+  if (context.handler) {
+    try {
+      context.handler(context.data, record, Vars);
+    } catch (const std::exception& e) {
+      // Nothing may leave through the event loop.
+      qCWarning(lcSnmp) << "completion handler failed:" << e.what();
+    }
+  }
+  if (alive.expired())
+    return;  // the handler destroyed the request
+  --delivering_;
+  --Pending;
+}
+
+bool QxSNMPRequest::processAnswer(const QxSnmpAnswer& answer, const std::vector<QString>& requested, int code,
+    QxSNMPError* record, bool* ok)
+{
+  const bool table = Vars.IsTable();
+  int count = 0;
+  int ended = 0;
+  QString suffix;
+  size_t position = 0;
+  for (int i = 0; i < Vars.Count(); ++i) {
+    if (!Vars.IsReadable(i))
+      continue;
+    QxSNMPVar& var = Vars.Item(i);
+    QxVarbind vb;
+    if (position < answer.varbinds.size()) {
+      vb = answer.varbinds[position];
+    } else {
+      // An answer with fewer varbinds than asked: the missing ones bring no value.
+      if (position == answer.varbinds.size())
+        qCWarning(lcSnmp) << "answer holds" << answer.varbinds.size() << "varbinds, fewer than asked";
+      vb.oid = position < requested.size() ? requested[position] : var.ReceivedOid;
+    }
+    ++position;
+    const QString base = BaseOid(i);
+    const QString& received = vb.oid;
+
+    if (code == QX_ERR_NOSUCHNAME && table) {
+      if (var.ReceivedOid == received) {
+        // SNMPv1 ends a walk with noSuchName on the OID last received.
+        if (record) {
+          record->Code = QX_OK;
+          record->Message = CodeText(QX_OK);
+          record->Done = true;
+        }
+        return false;
+      }
+      if (record) {
+        record->Done = true;
+        return false;
+      }
+      report(QX_ERR_NOSUCHNAME, ok);
+    }
+
+    if (IsColumnEnd(base, var.ReceivedOid, received)) {
+      var.Value = kNotDoneText;
+      var.ReceivedOid = base + QLatin1Char('.') + ComposeRowInstance();
+      ++ended;
+    } else {
+      StoreValue(i, vb);
+      var.ReceivedOid = received;
+      // The row instance comes from a column that delivered a value.
+      if (suffix.isEmpty() && received.size() > base.size())
+        suffix = received.mid(base.size() + 1);
+    }
+    ++count;
+  }
+
+  if (ended < count) {
+    if (table)
+      DecodeRowInstance(suffix);
+    for (int i = 0; i < Vars.Count(); ++i)
+      ComputeDerived(i, true);
+    if (table)
+      return true;
+  }
+  if (record)
+    record->Done = true;
+  return false;
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The request engine: sends the variables of one list to the device and stores
+// the answers back into them as text. GET for scalars and single instances,
+// GET-NEXT walks of tables one row per request, SET; each synchronous or
+// asynchronous.
+
+#include "errors.h"
+#include "snmptarget.h"
+#include "snmpvar.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Completion of an asynchronous operation: (caller's data, the answer's
+// record, the request's variables). A plain function with a data pointer fits.
+using QxSNMPCompletion = std::function<void(void* data, const QxSNMPError& result, QxSNMPVarList& vars)>;
+
+class QxSNMPRequest {
+public:
+  // Called with every error the request reports.
+  std::function<void(const QxSNMPError&)> OnResult;
+  bool UseGetNext = false;  // MVT_SV lists: read with one GET-NEXT instead of GET
+  int32_t Timeout;          // hundredths of a second; the session default at construction
+  int32_t Retries = 1;
+
+  // Copies of the settings records, taken at construction.
+  QString Address;
+  uint16_t Port;
+  QString ContextEngineID;
+  QString ContextName;
+  uint8_t Version;
+  QString ReadCommunity;
+  QString WriteCommunity;
+  int32_t SecurityModel;
+  int32_t SecurityLevel;
+  QString SecurityName;
+  QString AuthPassword;
+  QString PrivPassword;
+  int32_t AuthProtocol;
+  int32_t PrivProtocol;
+
+  QxSNMPVarList Vars;
+  QString Condition;  // logic expression over "$N" operands, tested after each result
+  bool Enabled = true;
+  int32_t Pending = 0;  // asynchronous operations sent and not yet completed
+  uint64_t ErrorCount = 0;
+
+  // How long destruction waits for outstanding answers.
+  static inline int DestroyWaitMs = 6000;
+
+  QxSNMPRequest();
+  virtual ~QxSNMPRequest();
+  QxSNMPRequest(const QxSNMPRequest&) = delete;
+  QxSNMPRequest& operator=(const QxSNMPRequest&) = delete;
+
+  // Synchronous read: `first` starts a read or a walk, false continues a walk.
+  // Returns whether a table row was read. `ok` becomes false when an error is
+  // reported and is left alone otherwise.
+  bool Read(bool first, bool& ok);
+  void ReadAsync(QxSNMPCompletion handler, void* data, bool first);
+  // Writes the writable variables, or those the selection ("2,0") names; a
+  // value source gives the value of each selected variable by its position
+  // in the selection. Selection and derived values last for this write only.
+  void Write(bool& ok, const QString& selection = {}, const QStringList* values = nullptr);
+  void WriteAsync(QxSNMPCompletion handler, void* data, bool valuesExpected, const QString& selection = {},
+      const QStringList* values = nullptr);
+
+  QString ComposeRowInstance();
+  void DecodeRowInstance(const QString& suffix);
+
+  // Lets the event loop run until no asynchronous answer is outstanding or
+  // `ms` have passed. Owners whose completion handlers use their own members
+  // call it in their destructor, before those members are gone.
+  void WaitForPending(int ms);
+
+  // Replaceable rules, in this order.
+  virtual QString ExpandExpression(const QString& text, const QString& marker, bool quoteTexts);
+  virtual QString DecodeKey(int index, const QString& suffix);
+  virtual QString EncodeKey(int index);
+  virtual void StoreValue(int index, const QxVarbind& vb);
+  virtual void LoadValue(int index, QxVarbind& vb);
+  virtual void ComputeDerived(int index, bool afterRead);
+  virtual bool EvaluateCondition(const QString& text);
+  virtual bool IsColumnEnd(const QString& base, const QString& previous, const QString& received);
+
+  // The variable's OID with the list's instance.
+  QString BaseOid(int index) const;
+
+private:
+  struct AsyncContext;
+  enum class PduKind { First, Next, Set };
+
+  void buildVarbinds(PduKind kind, QxSnmpPdu& pdu);
+  bool readCommand(QxPduCommand& command) const;
+  void sendAsync(const QxSnmpTarget& target, const QxSnmpPdu& pdu, std::shared_ptr<AsyncContext> context);
+  void deliverFailure(std::shared_ptr<AsyncContext> context, int code);
+  void onAnswer(const AsyncContext& context, const QxSnmpAnswer& answer);
+  void complete(const AsyncContext& context, QxSNMPError& record);
+  bool processAnswer(const QxSnmpAnswer& answer, const std::vector<QString>& requested, int code,
+      QxSNMPError* record, bool* ok);
+  void prepareWrite(const QString& selection, const QStringList* values, QxSnmpPdu& pdu);
+  void report(int code, bool* ok);
+
+  // Expired when the request is destroyed: late answers are dropped.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  int delivering_ = 0;  // answers whose completion handler is running
+};
