@@ -1,0 +1,91 @@
+// The SNMP agent: net-snmp's agent library answering for the device's enterprise subtree, with the
+// journal, answer delay and request loss of the simulator around it.
+#pragma once
+
+#include "device.h"
+#include "journal.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <memory>
+
+struct netsnmp_transport_s;
+struct snmp_session;
+struct snmp_pdu;
+struct netsnmp_mib_handler_s;
+struct netsnmp_handler_registration_s;
+struct netsnmp_agent_request_info_s;
+struct netsnmp_request_info_s;
+
+namespace sim {
+
+struct V3User {
+    QString name;
+    QString auth;       // md5, sha or none
+    QString authPassword;
+    QString priv;       // des, aes or none
+    QString privPassword;
+};
+
+class Agent : public QObject {
+    Q_OBJECT
+public:
+    struct Settings {
+        QString address = QStringLiteral("127.0.0.1");
+        quint16 port = 16161;
+        QString readCommunity;
+        QString writeCommunity;
+        QList<V3User> users;
+        int delayMs = 0;
+        double lossPercent = 0;
+        bool verbose = false;
+    };
+
+    Agent(Device &device, Journal &journal, Settings settings, QObject *parent = nullptr);
+    ~Agent() override;
+
+    // Starts net-snmp and listens. Returns an error text, empty on success.
+    QString start();
+
+private:
+    // Requests are matched with their answers by request id and peer.
+    struct RequestKey {
+        long requestId;
+        QString peer;
+        int port;
+        bool operator==(const RequestKey &other) const = default;
+    };
+    friend size_t qHash(const RequestKey &key, size_t seed) { return qHashMulti(seed, key.requestId, key.peer, key.port); }
+
+    static int onPacket(int operation, snmp_session *session, int requestId, snmp_pdu *pdu, void *magic);
+    static int onBuild(snmp_session *session, snmp_pdu *pdu, unsigned char **packet, size_t *length, size_t *offset);
+    static int onSend(netsnmp_transport_s *transport, const void *buffer, int size, void **opaque, int *opaqueLength);
+    static int onRequests(netsnmp_mib_handler_s *handler, netsnmp_handler_registration_s *registration,
+                          netsnmp_agent_request_info_s *info, netsnmp_request_info_s *requests);
+
+    int received(int operation, snmp_session *session, int requestId, snmp_pdu *pdu, void *magic);
+    void answered(snmp_pdu *pdu);
+    void readSocket();
+    void settle();
+    void completeDelegated(void *cache, int status, const RequestKey &key);
+
+    Device &m_device;
+    Journal &m_journal;
+    Settings m_settings;
+    netsnmp_transport_s *m_transport = nullptr;
+    snmp_session *m_session = nullptr;
+    int (*m_send)(netsnmp_transport_s *, const void *, int, void **, int *) = nullptr;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QTimer m_alarms;
+    QHash<RequestKey, quint64> m_awaiting;   // journal entries waiting for their answer
+    QSet<RequestKey> m_delegated;            // SETs completing after a device operation
+    bool m_started = false;
+
+    static Agent *s_instance;
+};
+
+}  // namespace sim

@@ -1,0 +1,34 @@
+// A test's scenario: changes to the device's objects and to its behaviour, read from a JSON file.
+#pragma once
+
+#include "objectstore.h"
+
+#include <QSet>
+#include <QString>
+
+#include <map>
+#include <set>
+
+namespace sim {
+
+struct Scenario {
+    bool silent = false;                 // never answer
+    std::set<Oid> repeatAfter;           // GET-NEXT of one of these answers with the same OID again
+    std::map<Oid, int> errors;           // requests that touch one of these get this error status
+    QSet<QString> collected;             // collections whose rows are readable from the start
+    int ftpDelayMs = 1500;               // how long a firmware or certificate download takes
+    QString ftpResult;                   // forced outcome: success, outdated or unreachable
+    int tftpTimeoutMs = 1000;            // retransmission time-out of the device's TFTP client
+    int tftpAttempts = 5;                // transmissions of one packet before the transfer fails
+
+    // Reads a scenario file and applies its object changes to the store. Returns an error text,
+    // empty on success.
+    QString load(const QString &path, ObjectStore &store);
+};
+
+// The enterprise subtree of the device; scenario OIDs that do not begin with 1.3.6.1 are relative
+// to it.
+Oid enterpriseRoot();
+std::optional<Oid> scenarioOid(const QString &text);
+
+}  // namespace sim
