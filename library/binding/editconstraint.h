@@ -19,8 +19,8 @@
 #include <memory>
 #include <vector>
 
-class QLineEdit;
-class QValidator;
+#include <QLineEdit>
+#include <QValidator>
 class QWidget;
 
 // Returns false to refuse: a change handler stops the constraint's further
