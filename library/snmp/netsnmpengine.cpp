@@ -887,7 +887,10 @@ QxSnmpEngine* QxSnmpEngine::Instance()
 void QxSnmpEngine::SetLocalEngine(const QByteArray& engineId, uint32_t boots)
 {
   setup_engineID(nullptr, engineId.constData());
-  snmpv3_set_engineBootsAndTime(static_cast<int>(std::min<uint32_t>(boots, INT32_MAX)), 0);
+  // net-snmp takes the boot count only through its "engineBoots" setting,
+  // which counts the start it is read in (the stored value plus one).
+  QByteArray stored = QByteArray::number(std::min<uint32_t>(boots, INT32_MAX) - (boots > 0 ? 1 : 0));
+  engineBoots_conf("engineBoots", stored.data());
 }
 
 int QxSnmpEngine::SendAsync(const QxSnmpTarget& target, const QxSnmpPdu& pdu, Completion completion)

@@ -405,7 +405,11 @@ bool QxSNMPRequest::processAnswer(const QxSnmpAnswer& answer, const std::vector<
 
     if (IsColumnEnd(base, var.ReceivedOid, received)) {
       var.Value = kNotDoneText;
-      var.ReceivedOid = base + QLatin1Char('.') + ComposeRowInstance();
+      const QString instance = ComposeRowInstance();
+      if (!instance.isEmpty())
+        var.ReceivedOid = base + QLatin1Char('.') + instance;
+      else if (var.ReceivedOid.isEmpty())
+        var.ReceivedOid = base;  // a table without keys: the column stays where it ended
       ++ended;
     } else {
       StoreValue(i, vb);
