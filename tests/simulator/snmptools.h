@@ -1,0 +1,28 @@
+// Debian's net-snmp command-line tools, run against the simulator by the simulator's tests.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qaptest {
+
+struct ToolResult {
+    bool finished = false;
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs snmpget, snmpset, snmpwalk ... with the arguments; bounded by timeoutMs.
+ToolResult runTool(const QString &tool, const QStringList &arguments, int timeoutMs = 30000);
+
+// Common arguments: version and credentials, numeric OIDs and enumerations, a short time-out.
+QStringList v2cArguments(const QString &community, const QString &target);
+QStringList v1Arguments(const QString &community, const QString &target);
+QStringList v3Arguments(const QString &user, const QString &level, const QString &auth, const QString &authPass,
+                        const QString &priv, const QString &privPass, const QString &target);
+
+// The value of one "snmpget -Oqv" line: quotes of strings removed, hex bytes joined.
+QString plainValue(const QString &toolOutput);
+
+}  // namespace qaptest

@@ -1,0 +1,226 @@
+#include "simulatorfixture.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace qaptest {
+
+quint16 freeUdpPort()
+{
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    socklen_t length = sizeof address;
+    quint16 port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+QString binDir()
+{
+    const QString fromEnvironment = qEnvironmentVariable("QAP_BIN_DIR");
+    return fromEnvironment.isEmpty() ? QStringLiteral(QAP_DEFAULT_BIN_DIR) : fromEnvironment;
+}
+
+SimulatorFixture::SimulatorFixture() = default;
+
+SimulatorFixture::~SimulatorFixture()
+{
+    stop();
+}
+
+QString SimulatorFixture::journalPath() const
+{
+    return m_dir ? m_dir->filePath(QStringLiteral("journal.jsonl")) : QString();
+}
+
+QString SimulatorFixture::workDir() const
+{
+    return m_dir ? m_dir->path() : QString();
+}
+
+bool SimulatorFixture::start(const Options &options)
+{
+    stop();
+    m_dir = std::make_unique<QTemporaryDir>();
+    if (!m_dir->isValid()) {
+        m_error = QStringLiteral("cannot create a temporary folder");
+        return false;
+    }
+    if (!options.scenario.isEmpty()) {
+        QFile scenario(m_dir->filePath(QStringLiteral("scenario.json")));
+        if (!scenario.open(QIODevice::WriteOnly) || scenario.write(options.scenario.toUtf8()) < 0) {
+            m_error = QStringLiteral("cannot write the scenario file");
+            return false;
+        }
+    }
+    // the port is free when chosen but may be taken before the simulator binds it: try a few
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const quint16 port = freeUdpPort();
+        if (port != 0 && launch(options, port))
+            return true;
+    }
+    return false;
+}
+
+bool SimulatorFixture::launch(const Options &options, quint16 port)
+{
+    m_journalBase = 0;
+    m_process = std::make_unique<QProcess>();
+    QStringList arguments{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port),
+                          QStringLiteral("--journal"), journalPath(),
+                          QStringLiteral("--reboot-seconds"), QString::number(options.rebootSeconds)};
+    if (!options.scenario.isEmpty())
+        arguments << QStringLiteral("--scenario") << m_dir->filePath(QStringLiteral("scenario.json"));
+    for (const QString &user : options.v3Users)
+        arguments << QStringLiteral("--v3-user") << user;
+    if (!options.statePath.isEmpty())
+        arguments << QStringLiteral("--state") << options.statePath;
+    if (options.tftpPort != 0)
+        arguments << QStringLiteral("--tftp-port") << QString::number(options.tftpPort);
+    arguments << options.extraArguments;
+
+    const QString program = QDir(binDir()).filePath(QStringLiteral("qap5100-sim"));
+    m_process->start(program, arguments);
+    if (!m_process->waitForStarted(5000)) {
+        m_error = QStringLiteral("cannot start %1: %2").arg(program, m_process->errorString());
+        m_process.reset();
+        return false;
+    }
+    QByteArray output;
+    const QDeadlineTimer deadline(options.readyTimeoutMs);
+    while (!output.contains("ready\n")) {
+        if (m_process->state() != QProcess::Running || deadline.hasExpired()) {
+            m_error = QStringLiteral("the simulator did not get ready: %1")
+                          .arg(QString::fromLocal8Bit(m_process->readAllStandardError()).trimmed());
+            stop();
+            return false;
+        }
+        m_process->waitForReadyRead(int(qMin<qint64>(deadline.remainingTime(), 200)));
+        output += m_process->readAllStandardOutput();
+    }
+    m_port = port;
+    m_error.clear();
+    return true;
+}
+
+void SimulatorFixture::stop()
+{
+    if (!m_process)
+        return;
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(5000)) {
+            m_process->kill();
+            m_process->waitForFinished(2000);
+        }
+    }
+    m_process.reset();
+}
+
+bool SimulatorFixture::isRunning() const
+{
+    return m_process && m_process->state() == QProcess::Running;
+}
+
+QString SimulatorFixture::diagnostics()
+{
+    return m_process ? QString::fromLocal8Bit(m_process->readAllStandardError()) : QString();
+}
+
+JournalEntry SimulatorFixture::parseEntry(const QJsonObject &line)
+{
+    const auto varbinds = [](const QJsonArray &array) {
+        QList<JournalVarbind> list;
+        for (const QJsonValue &item : array) {
+            const QJsonObject varbind = item.toObject();
+            list.append({varbind.value(QStringLiteral("oid")).toString(), varbind.value(QStringLiteral("type")).toString(),
+                         varbind.value(QStringLiteral("value")).toString(), varbind.value(QStringLiteral("hex")).toString()});
+        }
+        return list;
+    };
+    JournalEntry entry;
+    entry.raw = line;
+    entry.time = line.value(QStringLiteral("time")).toString();
+    entry.peer = line.value(QStringLiteral("peer")).toString();
+    entry.port = line.value(QStringLiteral("port")).toInt();
+    entry.version = line.value(QStringLiteral("version")).toString();
+    entry.community = line.value(QStringLiteral("community")).toString();
+    entry.user = line.value(QStringLiteral("user")).toString();
+    entry.securityLevel = line.value(QStringLiteral("securityLevel")).toString();
+    entry.pdu = line.value(QStringLiteral("pdu")).toString();
+    entry.requestId = line.value(QStringLiteral("requestId")).toInteger();
+    entry.varbinds = varbinds(line.value(QStringLiteral("varbinds")).toArray());
+    entry.answer = varbinds(line.value(QStringLiteral("answer")).toArray());
+    entry.errorStatus = line.value(QStringLiteral("errorStatus")).toInt(-1);
+    entry.errorIndex = line.value(QStringLiteral("errorIndex")).toInt(-1);
+    entry.dropped = line.value(QStringLiteral("dropped")).toString();
+    return entry;
+}
+
+QList<JournalEntry> SimulatorFixture::journal() const
+{
+    QList<JournalEntry> entries;
+    QFile file(journalPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return entries;
+    int index = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        // the simulator writes whole lines; a line without its end is still being written
+        if (!line.endsWith('\n'))
+            break;
+        if (index++ < m_journalBase)
+            continue;
+        entries.append(parseEntry(QJsonDocument::fromJson(line).object()));
+    }
+    return entries;
+}
+
+QList<JournalEntry> SimulatorFixture::entriesSince(int mark) const
+{
+    return journal().mid(mark);
+}
+
+QList<JournalEntry> SimulatorFixture::setsSince(int mark) const
+{
+    QList<JournalEntry> sets;
+    for (const JournalEntry &entry : entriesSince(mark))
+        if (entry.pdu == QLatin1String("SET"))
+            sets.append(entry);
+    return sets;
+}
+
+void SimulatorFixture::clearJournal()
+{
+    m_journalBase += int(journal().size());
+}
+
+bool SimulatorFixture::waitForEntries(int count, int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (journal().size() < count) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+}  // namespace qaptest
