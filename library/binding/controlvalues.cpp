@@ -224,6 +224,11 @@ void CollectRecords(QxSNMPVar& var, const std::vector<const ControlBinding*>& re
   QByteArray value = TextToBytes(var.Syntax, TextToValue(var.Options, var.Value));
   if (var.Syntax == SYN_DISPLAYSTR)
     value.clear();
+  // A record of the whole value replaces it: a shorter new value (an octet
+  // string, an OID) must not keep the tail of the old one.
+  for (const ControlBinding* r : records)
+    if (r->IsWholeValue(var))
+      value.clear();
   for (const ControlBinding* r : records) {
     QWidget* first = r->Controls.empty() ? nullptr : r->Controls.front().data();
     if (!first) {

@@ -120,7 +120,11 @@ int QxSNMPRequest2Edits::BindEdit(int varIndex, const QString& format, const std
   for (qsizetype i = 0; i + 1 < format.size() && taken.size() < edits.size(); ++i)
     if (format[i] == QLatin1Char('%') && QStringLiteral("shiufn").contains(format[i + 1]))
       taken.push_back(edits[taken.size()]);
-  Constraints->AddFormat(format, taken);
+  // Every edit given gets its piece of the format, so that a bad piece is
+  // refused (-2) rather than leaving its edit unconstrained.
+  Constraints->AddFormat(format, edits);
+  if (taken.empty())
+    throw QxException::fromCommonCode(QC_BAD_FORMAT);
   auto record = std::make_unique<ControlBinding>();
   record->VarIndex = varIndex;
   record->PartSyntax = Request.Vars.Item(varIndex).Syntax;
