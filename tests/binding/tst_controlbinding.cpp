@@ -337,8 +337,8 @@ private slots:
     other.binding->BindEdit(Name, "%s", {other.edit});
     delete other.combo;
     other.value(Name) = "kept";
-    QTest::ignoreMessage(QtWarningMsg, "qap.binding: the control of \"switch\" is gone");
-    QTest::ignoreMessage(QtWarningMsg, "qap.binding: the control of \"switch\" is gone; its part is not collected");
+    QTest::ignoreMessage(QtWarningMsg, "the control of \"switch\" is gone");
+    QTest::ignoreMessage(QtWarningMsg, "the control of \"switch\" is gone; its part is not collected");
     other.binding->FillControls(-1);
     other.binding->CollectControls(-1);
     other.binding->EnableBoundControls(false);
