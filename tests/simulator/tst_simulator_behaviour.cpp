@@ -1,0 +1,321 @@
+// The simulator as a device: writes kept and refused, the journal, restarts, saving, discarding and
+// the state file, firmware commands and a silent device.
+#include "simulatorfixture.h"
+#include "snmptools.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace qaptest;
+
+namespace {
+
+const QString root = QStringLiteral("1.3.6.1.4.1.171.11.37.4");
+
+QString at(const QString &relative)
+{
+    return root + QLatin1Char('.') + relative;
+}
+
+ToolResult set(const SimulatorFixture &sim, const QStringList &oidTypeValues)
+{
+    return runTool(QStringLiteral("snmpset"), v2cArguments(sim.writeCommunity(), sim.target()) << oidTypeValues);
+}
+
+QString get(const SimulatorFixture &sim, const QString &oid)
+{
+    const ToolResult result = runTool(QStringLiteral("snmpget"), v2cArguments(sim.readCommunity(), sim.target()) << QStringLiteral("-Oqv") << oid);
+    return result.exitCode == 0 ? plainValue(result.out) : QStringLiteral("(no answer)");
+}
+
+bool answersQuickly(const SimulatorFixture &sim)
+{
+    const ToolResult result = runTool(QStringLiteral("snmpget"), QStringList{QStringLiteral("-v2c"), QStringLiteral("-c"), sim.readCommunity(),
+                                                                            QStringLiteral("-t"), QStringLiteral("0.3"), QStringLiteral("-r"), QStringLiteral("0"),
+                                                                            sim.target(), at(QStringLiteral("6.6.0"))});
+    return result.exitCode == 0;
+}
+
+// Polls until the device answers again; bounded.
+bool waitUntilAnswering(const SimulatorFixture &sim, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired())
+        if (answersQuickly(sim))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+class TestSimulatorBehaviour : public QObject {
+    Q_OBJECT
+private slots:
+    void writesAreReadBack_data();
+    void writesAreReadBack();
+    void refusedWritesChangeNothing_data();
+    void refusedWritesChangeNothing();
+    void journalRecordsRequestsAndAnswers();
+    void saveRestartsAndKeepsDiscardReverts();
+    void stateFileKeepsSavedConfigurationAcrossRuns();
+    void firmwareAndCertificateOutcomes_data();
+    void firmwareAndCertificateOutcomes();
+    void silentDeviceNeverAnswers();
+};
+
+void TestSimulatorBehaviour::writesAreReadBack_data()
+{
+    QTest::addColumn<QString>("oid");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("readOid");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("SSID of band a") << at("2.1.1.1.1.1") << "s" << "Office Net" << at("2.1.1.1.1.1") << "Office Net";
+    QTest::newRow("beacon interval, lowest") << at("3.1.1.6.2") << "i" << "20" << at("3.1.1.6.2") << "20";
+    QTest::newRow("beacon interval, highest") << at("3.1.1.6.2") << "i" << "1000" << at("3.1.1.6.2") << "1000";
+    QTest::newRow("DNS server") << at("2.2.5.0") << "a" << "10.1.2.3" << at("2.2.5.0") << "10.1.2.3";
+    QTest::newRow("WDS partner MAC") << at("2.1.2.1.2.2.8") << "x" << "0011A0FF0908" << at("2.1.2.1.2.2.8") << "00 11 A0 FF 09 08";
+    // one setting behind several objects: the performance page's channel is the radio's channel
+    QTest::newRow("channel through the performance table") << at("3.1.1.2.1") << "i" << "149" << at("2.1.1.1.3.1") << "149";
+    QTest::newRow("primary SSID in the Multi-SSID table") << at("3.4.3.1.3.2.1") << "s" << "Shared" << at("6.1.2.1.1.2") << "Shared";
+    QTest::newRow("Multi-SSID VLAN tag") << at("3.4.3.1.8.1.5") << "i" << "4094" << at("3.4.3.1.8.1.5") << "4094";
+}
+
+void TestSimulatorBehaviour::writesAreReadBack()
+{
+    QFETCH(QString, oid);
+    QFETCH(QString, type);
+    QFETCH(QString, value);
+    QFETCH(QString, readOid);
+    QFETCH(QString, expected);
+    SimulatorFixture sim;
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    const ToolResult result = set(sim, {oid, type, value});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QCOMPARE(get(sim, readOid).trimmed(), expected);
+}
+
+void TestSimulatorBehaviour::refusedWritesChangeNothing_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("community");
+    QTest::addColumn<QString>("oid");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("beacon interval below range") << "2c" << "mordant" << at("3.1.1.6.1") << "i" << "19" << "wrongValue";
+    QTest::newRow("beacon interval above range") << "2c" << "mordant" << at("3.1.1.6.1") << "i" << "1001" << "wrongValue";
+    // SNMPv1 has no wrongValue; the agent answers badValue
+    QTest::newRow("v1: beacon interval above range") << "1" << "mordant" << at("3.1.1.6.1") << "i" << "1001" << "badValue";
+    QTest::newRow("channel not in the band's list") << "2c" << "mordant" << at("2.1.1.1.3.2") << "i" << "14" << "wrongValue";
+    QTest::newRow("SSID of 33 characters") << "2c" << "mordant" << at("2.1.1.1.1.1") << "s" << QString(33, QLatin1Char('x')) << "wrongLength";
+    QTest::newRow("WEP key with a non-hex digit") << "2c" << "mordant" << at("2.1.3.1.2.1.3") << "s" << "0a1b2c3d4g" << "wrongValue";
+    QTest::newRow("subnet mask with a hole") << "2c" << "mordant" << at("2.2.3.0") << "a" << "255.0.255.0" << "wrongValue";
+    QTest::newRow("MAC address of 5 bytes") << "2c" << "mordant" << at("3.2.1.2.1.2.2") << "x" << "0011A0FF01" << "wrongLength";
+    QTest::newRow("text for an integer") << "2c" << "mordant" << at("3.3.2.0") << "s" << "12" << "wrongType";
+    QTest::newRow("read-only model name") << "2c" << "mordant" << at("1.1.0") << "s" << "other" << "notWritable";
+    // SNMPv1 reports a read-only object as noSuchName
+    QTest::newRow("v1: read-only statistics") << "1" << "mordant" << at("6.2.1.1.1.1") << "i" << "5" << "noSuchName";
+    QTest::newRow("read community cannot write") << "2c" << "gauzet" << at("3.3.2.0") << "i" << "5" << "noAccess";
+}
+
+void TestSimulatorBehaviour::refusedWritesChangeNothing()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, community);
+    QFETCH(QString, oid);
+    QFETCH(QString, type);
+    QFETCH(QString, value);
+    QFETCH(QString, reason);
+    SimulatorFixture sim;
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    const QString before = get(sim, oid);
+    QStringList arguments = version == QLatin1String("1") ? v1Arguments(community, sim.target()) : v2cArguments(community, sim.target());
+    const ToolResult result = runTool(QStringLiteral("snmpset"), arguments << oid << type << value);
+    QVERIFY(result.exitCode != 0);
+    QVERIFY2(result.err.contains(reason), qPrintable(result.err));
+    QCOMPARE(get(sim, oid), before);
+}
+
+void TestSimulatorBehaviour::journalRecordsRequestsAndAnswers()
+{
+    SimulatorFixture sim;
+    SimulatorFixture::Options options;
+    options.v3Users = {QStringLiteral("alice:md5:alicepass123:des:alicepriv123")};
+    QVERIFY2(sim.start(options), qPrintable(sim.error()));
+    const int mark = sim.mark();
+
+    QVERIFY(set(sim, {at("2.1.1.1.1.2"), "s", "Lobby", at("2.1.2.1.2.1.1"), "x", "0011A0010203"}).exitCode == 0);
+    QVERIFY(set(sim, {at("3.3.4.0"), "i", "1", at("3.3.2.0"), "i", "65"}).exitCode != 0);
+    QVERIFY(runTool(QStringLiteral("snmpget"), v3Arguments(QStringLiteral("alice"), QStringLiteral("authPriv"), QStringLiteral("MD5"), QStringLiteral("alicepass123"),
+                                                           QStringLiteral("DES"), QStringLiteral("alicepriv123"), sim.target()) << at("6.6.0")).exitCode == 0);
+    QVERIFY(runTool(QStringLiteral("snmpget"), v2cArguments(QStringLiteral("nosuch"), sim.target()) << QStringLiteral("-t") << QStringLiteral("0.3") << QStringLiteral("-r")
+                                                                                                     << QStringLiteral("0") << at("6.6.0")).exitCode != 0);
+
+    QVERIFY(sim.waitForEntries(mark + 4));
+    QList<JournalEntry> entries;
+    for (const JournalEntry &entry : sim.entriesSince(mark))
+        if (entry.pdu != QLatin1String("REPORT"))   // v3 engine discovery
+            entries << entry;
+    QCOMPARE(entries.size(), 4);
+
+    const JournalEntry &written = entries[0];
+    QCOMPARE(written.pdu, QStringLiteral("SET"));
+    QCOMPARE(written.version, QStringLiteral("2c"));
+    QCOMPARE(written.community, QStringLiteral("mordant"));
+    QCOMPARE(written.peer, QStringLiteral("127.0.0.1"));
+    QVERIFY(written.port > 0 && written.port != sim.port());
+    QVERIFY(written.requestId != 0);
+    QCOMPARE(written.varbinds.size(), 2);
+    QCOMPARE(written.varbinds[0].oid, at("2.1.1.1.1.2"));
+    QCOMPARE(written.varbinds[0].type, QStringLiteral("OCTET STRING"));
+    QCOMPARE(written.varbinds[0].value, QStringLiteral("Lobby"));
+    QCOMPARE(written.varbinds[1].type, QStringLiteral("OCTET STRING"));
+    QCOMPARE(written.varbinds[1].hex, QStringLiteral("0011A0010203"));
+    QCOMPARE(written.errorStatus, 0);
+    QCOMPARE(written.errorIndex, 0);
+
+    // the second varbind is out of range: wrongValue (10) at index 2
+    const JournalEntry &refused = entries[1];
+    QCOMPARE(refused.varbinds[1].type, QStringLiteral("INTEGER"));
+    QCOMPARE(refused.varbinds[1].value, QStringLiteral("65"));
+    QCOMPARE(refused.errorStatus, 10);
+    QCOMPARE(refused.errorIndex, 2);
+
+    const JournalEntry &secure = entries[2];
+    QCOMPARE(secure.pdu, QStringLiteral("GET"));
+    QCOMPARE(secure.version, QStringLiteral("3"));
+    QCOMPARE(secure.user, QStringLiteral("alice"));
+    QCOMPARE(secure.securityLevel, QStringLiteral("authPriv"));
+    QCOMPARE(secure.varbinds[0].type, QStringLiteral("NULL"));
+    QCOMPARE(secure.answer.size(), 1);
+    QCOMPARE(secure.answer[0].type, QStringLiteral("INTEGER"));
+
+    // an unknown community gets no answer at all
+    QCOMPARE(entries[3].community, QStringLiteral("nosuch"));
+    QCOMPARE(entries[3].dropped, QStringLiteral("refused"));
+    QCOMPARE(entries[3].errorStatus, -1);
+
+    // clearing starts the journal afresh
+    sim.clearJournal();
+    QCOMPARE(sim.mark(), 0);
+    QVERIFY(answersQuickly(sim));
+    QVERIFY(sim.waitForEntries(1));
+    QCOMPARE(sim.journal().first().varbinds.first().oid, at("6.6.0"));
+}
+
+void TestSimulatorBehaviour::saveRestartsAndKeepsDiscardReverts()
+{
+    SimulatorFixture sim;
+    SimulatorFixture::Options options;
+    options.rebootSeconds = 2;
+    QVERIFY2(sim.start(options), qPrintable(sim.error()));
+    const QString ssid = at("2.1.1.1.1.1");
+
+    QVERIFY(set(sim, {ssid, "s", "Unsaved"}).exitCode == 0);
+    QVERIFY(set(sim, {at("5.2.0"), "i", "1"}).exitCode == 0);   // Discard Changes
+    QCOMPARE(get(sim, ssid), QStringLiteral("QAP-5100a"));
+
+    QVERIFY(set(sim, {ssid, "s", "Kept"}).exitCode == 0);
+    const int mark = sim.mark();
+    QVERIFY(set(sim, {at("5.1.0"), "i", "1"}).exitCode == 0);   // Save and Activate, answered first
+    QVERIFY(!answersQuickly(sim));                               // then the device restarts
+    QVERIFY(waitUntilAnswering(sim, 15000));
+    QCOMPARE(get(sim, ssid), QStringLiteral("Kept"));
+    // discarding now returns to the saved value, not to the factory one
+    QVERIFY(set(sim, {ssid, "s", "Later"}).exitCode == 0);
+    QVERIFY(set(sim, {at("5.2.0"), "i", "1"}).exitCode == 0);
+    QCOMPARE(get(sim, ssid), QStringLiteral("Kept"));
+
+    bool sawRestarting = false;
+    for (const JournalEntry &entry : sim.entriesSince(mark))
+        sawRestarting = sawRestarting || entry.dropped == QLatin1String("restarting");
+    QVERIFY(sawRestarting);
+}
+
+void TestSimulatorBehaviour::stateFileKeepsSavedConfigurationAcrossRuns()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString statePath = dir.filePath(QStringLiteral("device.json"));
+    const QString limit = at("3.3.2.0");
+    SimulatorFixture::Options options;
+    options.statePath = statePath;
+    options.rebootSeconds = 0;
+    {
+        SimulatorFixture sim;
+        QVERIFY2(sim.start(options), qPrintable(sim.error()));
+        QVERIFY(set(sim, {limit, "i", "7"}).exitCode == 0);
+        QVERIFY(set(sim, {at("2.1.1.1.1.1"), "s", "NotSaved"}).exitCode == 0);
+        QVERIFY(!QFile::exists(statePath));
+        QVERIFY(set(sim, {at("5.1.0"), "i", "1"}).exitCode == 0);
+        QVERIFY(waitUntilAnswering(sim, 10000));
+        QVERIFY(set(sim, {at("2.1.1.1.1.1"), "s", "AfterSave"}).exitCode == 0);
+    }
+    {
+        SimulatorFixture sim;
+        QVERIFY2(sim.start(options), qPrintable(sim.error()));
+        QCOMPARE(get(sim, limit), QStringLiteral("7"));
+        QCOMPARE(get(sim, at("2.1.1.1.1.1")), QStringLiteral("NotSaved"));
+        // a factory reset restores the defaults and saves them
+        QVERIFY(set(sim, {at("4.2.2.0"), "i", "1"}).exitCode == 0);
+        QVERIFY(waitUntilAnswering(sim, 10000));
+        QCOMPARE(get(sim, limit), QStringLiteral("20"));
+    }
+    SimulatorFixture sim;
+    QVERIFY2(sim.start(options), qPrintable(sim.error()));
+    QCOMPARE(get(sim, limit), QStringLiteral("20"));
+    QCOMPARE(get(sim, at("2.1.1.1.1.1")), QStringLiteral("QAP-5100a"));
+}
+
+void TestSimulatorBehaviour::firmwareAndCertificateOutcomes_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("version");
+    QTest::newRow("new firmware") << "127.0.0.1" << QStringList{at("4.3.2.5.1.0"), "s", "C:\\fw\\QAP5100_v2.20.tfp", at("4.3.2.5.2.0"), "i", "1"} << 0 << "v2.20";
+    // the device's own error status for an image older than the running one
+    QTest::newRow("outdated firmware") << "127.0.0.1" << QStringList{at("4.3.2.5.1.0"), "s", "C:\\fw\\QAP5100_old.tfp", at("4.3.2.5.2.0"), "i", "1"} << 19 << "v2.10b03";
+    QTest::newRow("unreachable FTP server") << "192.0.2.7" << QStringList{at("4.3.2.5.1.0"), "s", "C:\\fw\\QAP5100_v2.20.tfp", at("4.3.2.5.2.0"), "i", "1"} << 5 << "v2.10b03";
+    QTest::newRow("certificate") << "127.0.0.1" << QStringList{at("4.3.2.4.1.0"), "s", "cert.der", at("4.3.2.4.2.0"), "s", "key.der", at("4.3.2.4.3.0"), "i", "1"} << 0 << "v2.10b03";
+    QTest::newRow("certificate, unreachable server") << "not-an-address" << QStringList{at("4.3.2.4.1.0"), "s", "cert.der", at("4.3.2.4.2.0"), "s", "key.der", at("4.3.2.4.3.0"), "i", "1"} << 5 << "v2.10b03";
+}
+
+void TestSimulatorBehaviour::firmwareAndCertificateOutcomes()
+{
+    QFETCH(QString, server);
+    QFETCH(QStringList, command);
+    QFETCH(int, status);
+    QFETCH(QString, version);
+    SimulatorFixture sim;
+    SimulatorFixture::Options options;
+    options.scenario = QStringLiteral(R"({"ftp": {"delayMs": 300}})");
+    QVERIFY2(sim.start(options), qPrintable(sim.error()));
+    QVERIFY(set(sim, {at("4.3.2.1.0"), "s", server, at("4.3.2.2.0"), "s", "ftpuser", at("4.3.2.3.0"), "s", "secret"}).exitCode == 0);
+    const int mark = sim.mark();
+    set(sim, command);
+    const QList<JournalEntry> sets = sim.setsSince(mark);
+    QCOMPARE(sets.size(), 1);
+    QCOMPARE(sets[0].errorStatus, status);
+    QCOMPARE(get(sim, at("1.4.0")), version);
+    // the command reads back as idle
+    QCOMPARE(get(sim, command[command.size() - 3]), QStringLiteral("2"));
+}
+
+void TestSimulatorBehaviour::silentDeviceNeverAnswers()
+{
+    SimulatorFixture sim;
+    SimulatorFixture::Options options;
+    options.scenario = QStringLiteral(R"({"silent": true})");
+    QVERIFY2(sim.start(options), qPrintable(sim.error()));
+    QVERIFY(!answersQuickly(sim));
+    QVERIFY(sim.waitForEntries(1));
+    QCOMPARE(sim.journal().first().dropped, QStringLiteral("silent"));
+}
+
+QTEST_GUILESS_MAIN(TestSimulatorBehaviour)
+#include "tst_simulator_behaviour.moc"
