@@ -152,8 +152,9 @@ void TestSimulatorBehaviour::journalRecordsRequestsAndAnswers()
     QVERIFY(set(sim, {at("3.3.4.0"), "i", "1", at("3.3.2.0"), "i", "65"}).exitCode != 0);
     QVERIFY(runTool(QStringLiteral("snmpget"), v3Arguments(QStringLiteral("alice"), QStringLiteral("authPriv"), QStringLiteral("MD5"), QStringLiteral("alicepass123"),
                                                            QStringLiteral("DES"), QStringLiteral("alicepriv123"), sim.target()) << at("6.6.0")).exitCode == 0);
-    QVERIFY(runTool(QStringLiteral("snmpget"), v2cArguments(QStringLiteral("nosuch"), sim.target()) << QStringLiteral("-t") << QStringLiteral("0.3") << QStringLiteral("-r")
-                                                                                                     << QStringLiteral("0") << at("6.6.0")).exitCode != 0);
+    QStringList unknownCommunity = v2cArguments(QStringLiteral("nosuch"), sim.target());
+    unknownCommunity.replace(unknownCommunity.indexOf(QStringLiteral("-r")) + 1, QStringLiteral("0"));
+    QVERIFY(runTool(QStringLiteral("snmpget"), unknownCommunity << at("6.6.0")).exitCode != 0);
 
     QVERIFY(sim.waitForEntries(mark + 4));
     QList<JournalEntry> entries;
