@@ -1,0 +1,3 @@
+#include "statuslog.h"
+
+Q_LOGGING_CATEGORY(lcStatusPages, "qap.pages.status", QtWarningMsg)
