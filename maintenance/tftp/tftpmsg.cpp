@@ -30,10 +30,17 @@ constexpr std::array<const char*, 18> kStatusTexts = {
 
 QString QxTFTPStatusText(int32_t code)
 {
+  // Built once: every packet of a transfer reports a status with its text.
+  static const std::array<QString, kStatusTexts.size()> texts = [] {
+    std::array<QString, kStatusTexts.size()> built;
+    for (size_t i = 0; i < kStatusTexts.size(); ++i)
+      built[i] = QString::fromLatin1(kStatusTexts[i]);
+    return built;
+  }();
   const int64_t index = code >= 0 ? 3 - int64_t{code} : -1097 - int64_t{code};
-  if (index < 0 || index >= int64_t{kStatusTexts.size()})
+  if (index < 0 || index >= int64_t{texts.size()})
     return {};
-  return QString::fromLatin1(kStatusTexts[static_cast<size_t>(index)]);
+  return texts[static_cast<size_t>(index)];
 }
 
 int32_t QxTFTPStatusOfErrorCode(int errorCode)

@@ -81,10 +81,12 @@ void QxTFTPServer::Start(const QString& rootDir, int port)
   template_.Port = effective;
   if (listener_)
     return;
+  // The port is bound exclusively. Sharing it (address reuse) would let a
+  // second server on this machine bind the same port unnoticed, and the
+  // device's requests would go to whichever of them the system picks.
   auto socket = std::make_unique<QUdpSocket>();
   if (effective < 0 || effective > 65535
-      || !socket->bind(listenAddress_, static_cast<quint16>(effective),
-                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+      || !socket->bind(listenAddress_, static_cast<quint16>(effective), QAbstractSocket::DontShareAddress))
     throw QxTFTPError(TFTP_ERR_SOCKET_OPEN);
   template_.Port = socket->localPort();
   connect(socket.get(), &QUdpSocket::readyRead, this, &QxTFTPServer::ReadPendingRequests);

@@ -149,6 +149,7 @@ private slots:
   void lossyPeerCompletes_data();
   void lossyPeerCompletes();
   void startAgainChangesOnlyRoot();
+  void startFailsOnBusyPort_data();
   void startFailsOnBusyPort();
   void wellKnownPortFromEnvironment();
   void stopDrainsRunningSessions();
@@ -739,10 +740,22 @@ void TestTftpServer::startAgainChangesOnlyRoot()
   QTRY_COMPARE(f.server.SessionCount(), 0);
 }
 
+void TestTftpServer::startFailsOnBusyPort_data()
+{
+  QTest::addColumn<bool>("occupantSharesPort");
+  QTest::newRow("a socket that binds exclusively") << false;
+  // Another server, or any program that asks for address reuse, must not
+  // end up sharing the port with this one.
+  QTest::newRow("a socket that would share the port") << true;
+}
+
 void TestTftpServer::startFailsOnBusyPort()
 {
+  QFETCH(bool, occupantSharesPort);
   QUdpSocket occupant;
-  QVERIFY(occupant.bind(QHostAddress::LocalHost, 0, QAbstractSocket::DontShareAddress));
+  QVERIFY(occupant.bind(QHostAddress::LocalHost, 0,
+                        occupantSharesPort ? QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint
+                                           : QAbstractSocket::DontShareAddress));
   QxTFTPServer server;
   server.SetListenAddress(QHostAddress::LocalHost);
   try {
@@ -792,6 +805,12 @@ void TestTftpServer::stopDrainsRunningSessions()
 
   f.peer.SendTo(port, packet::Request(1, "file.bin"));
   QVERIFY(f.peer.Quiet());
+
+  // Stopped, the server may be started again on the same port.
+  f.server.Start(f.root, port);
+  QCOMPARE(f.server.ListeningPort(), port);
+  f.peer.SendTo(port, packet::Request(1, "file.bin"));
+  QVERIFY(f.peer.Receive());
 }
 
 QTEST_GUILESS_MAIN(TestTftpServer)

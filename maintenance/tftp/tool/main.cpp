@@ -23,17 +23,16 @@ void OnSignal(int)
 
 void PrintEvent(const QxTFTPMsg& msg)
 {
-  const QByteArray line = QStringLiteral("event %1 \"%2\" session=%3 %4 peer=%5:%6 file=\"%7\" bytes=%8 sends=%9\n")
-                              .arg(msg.Status)
-                              .arg(msg.StatusText)
-                              .arg(msg.SessionNumber)
-                              .arg(msg.Opcode == 1 ? QStringLiteral("read") : QStringLiteral("write"))
-                              .arg(msg.PeerAddress)
-                              .arg(msg.PeerPort)
-                              .arg(msg.FileName)
-                              .arg(msg.TotalBytes)
-                              .arg(msg.SendCount)
-                              .toUtf8();
+  QByteArray line;
+  line.reserve(200);
+  line.append("event ").append(QByteArray::number(msg.Status));
+  line.append(" \"").append(msg.StatusText.toUtf8()).append("\"");
+  line.append(" session=").append(QByteArray::number(msg.SessionNumber));
+  line.append(msg.Opcode == 1 ? " read" : " write");
+  line.append(" peer=").append(msg.PeerAddress.toLatin1()).append(':').append(QByteArray::number(msg.PeerPort));
+  line.append(" file=\"").append(msg.FileName.toUtf8()).append("\"");
+  line.append(" bytes=").append(QByteArray::number(msg.TotalBytes));
+  line.append(" sends=").append(QByteArray::number(msg.SendCount)).append('\n');
   std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
   // Progress lines are many; the others are flushed at once so that a reader
   // of the output sees a transfer's outcome as it happens.

@@ -1,0 +1,106 @@
+#!/bin/sh
+# TFTP serving speed: a 16 MiB file served on loopback by qap5100-tftpd and by
+# tftpd-hpa's in.tftpd, fetched by the same client (curl, no options, so in
+# 512-byte blocks) from each in turn, several rounds in one run. Prints the
+# median time of each and the ratio ours / in.tftpd (lower is better).
+#
+# Usage: sh bench/tftp.sh <build dir>
+set -eu
+build=${1:-build}
+tool="$build/bin/qap5100-tftpd"
+reference=/usr/sbin/in.tftpd
+rounds=${TFTP_BENCH_ROUNDS:-9}
+size=16777216
+
+[ -x "$tool" ] || { echo "tftp bench: $tool is missing; build first" >&2; exit 1; }
+command -v curl >/dev/null || { echo "tftp bench: curl is missing" >&2; exit 1; }
+
+work=$(mktemp -d)
+ours_pid=""
+reference_pid=""
+cleanup() {
+  [ -z "$ours_pid" ] || kill "$ours_pid" 2>/dev/null || true
+  [ -z "$reference_pid" ] || kill "$reference_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+# in.tftpd drops to its own user inside the served folder: keep it readable.
+mkdir "$work/serve"
+chmod 755 "$work" "$work/serve"
+head -c "$size" /dev/urandom >"$work/serve/big.bin"
+echo ready >"$work/serve/ready.txt"
+chmod 644 "$work/serve/big.bin" "$work/serve/ready.txt"
+
+free_port() {
+  python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# Waits (at most 10 s) until the server on port $1 answers.
+wait_ready() {
+  i=0
+  while [ $i -lt 100 ]; do
+    if curl --tftp-no-options -s --max-time 1 -o /dev/null "tftp://127.0.0.1:$1/ready.txt"; then
+      return 0
+    fi
+    sleep 0.1
+    i=$((i + 1))
+  done
+  echo "tftp bench: the server on port $1 did not answer" >&2
+  exit 1
+}
+
+# Seconds for one fetch of big.bin from port $1; checks the bytes as they arrive.
+fetch() {
+  start=$(date +%s.%N)
+  sum=$(curl --tftp-no-options -sS "tftp://127.0.0.1:$1/big.bin" | cksum)
+  end=$(date +%s.%N)
+  [ "$sum" = "$expected" ] || { echo "tftp bench: port $1 delivered other bytes" >&2; exit 1; }
+  echo "$start $end" | awk '{ printf "%.3f\n", $2 - $1 }'
+}
+
+median() {
+  sort -n "$1" | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+expected=$(cksum <"$work/serve/big.bin")
+
+ours_port=$(free_port)
+"$tool" --root "$work/serve" --port "$ours_port" --address 127.0.0.1 >/dev/null &
+ours_pid=$!
+wait_ready "$ours_port"
+
+if [ "$(id -u)" -eq 0 ] && [ -x "$reference" ]; then
+  reference_port=$(free_port)
+  "$reference" -L -a "127.0.0.1:$reference_port" -s "$work/serve" &
+  reference_pid=$!
+  wait_ready "$reference_port"
+else
+  echo "in.tftpd (the reference) needs root and tftpd-hpa; it cannot run here and is skipped"
+fi
+
+echo "16 MiB over TFTP on loopback, curl --tftp-no-options, $rounds rounds"
+round=1
+while [ $round -le "$rounds" ]; do
+  t=$(fetch "$ours_port")
+  echo "$t" >>"$work/ours.txt"
+  line="round $round: qap5100-tftpd ${t}s"
+  if [ -n "$reference_pid" ]; then
+    t=$(fetch "$reference_port")
+    echo "$t" >>"$work/reference.txt"
+    line="$line, in.tftpd ${t}s"
+  fi
+  echo "$line"
+  round=$((round + 1))
+done
+
+ours_median=$(median "$work/ours.txt")
+echo "median qap5100-tftpd: ${ours_median}s"
+echo "FIGURE tftp_qap5100_seconds $ours_median"
+if [ -n "$reference_pid" ]; then
+  reference_median=$(median "$work/reference.txt")
+  ratio=$(echo "$ours_median $reference_median" | awk '{ printf "%.3f\n", $1 / $2 }')
+  echo "median in.tftpd:      ${reference_median}s"
+  echo "ratio qap5100-tftpd / in.tftpd: $ratio (target: at most 1.0)"
+  echo "FIGURE tftp_over_intftpd $ratio"
+fi
