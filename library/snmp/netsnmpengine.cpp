@@ -358,7 +358,10 @@ struct QxSnmpEngine::Impl {
     if (it != registeredUser.end() && it->second == &c)
       return;
     forgetUser(c.engineId, c.target.securityName);
-    usm_create_user_from_session(snmp_sess_session(c.real.session));
+    netsnmp_session* session = snmp_sess_session(c.real.session);
+    // net-snmp creates a session's user only once unless told otherwise.
+    session->flags &= ~SNMP_FLAGS_USER_CREATED;
+    usm_create_user_from_session(session);
     registeredUser[key] = &c;
   }
 
@@ -596,7 +599,10 @@ struct QxSnmpEngine::Impl {
     } else if (!pdu) {
       a.status = ENGINE_USM_ERROR;
     } else if (pdu->command == SNMP_MSG_REPORT) {
-      a.status = mapNetsnmpError(snmpv3_get_report_type(pdu));
+      const int report = snmpv3_get_report_type(pdu);
+      a.status = mapNetsnmpError(report);
+      if (a.status == ENGINE_UNMAPPED)
+        qCDebug(lcSnmp) << "report of type" << report;
       if (a.status == ENGINE_USM_UNKNOWN_ENGINEID)
         forgetEngine(*o.channel);
     } else if (pdu->command == SNMP_MSG_RESPONSE) {
@@ -604,7 +610,11 @@ struct QxSnmpEngine::Impl {
       a.errorIndex = static_cast<int>(pdu->errindex);
       a.varbinds = VarbindsFromNetsnmp(pdu->variables);
     } else {
-      a.status = ENGINE_UNMAPPED;
+      // A request that net-snmp could not secure comes back as itself.
+      const int error = o.channel->real.session ? snmp_sess_session(o.channel->real.session)->s_snmp_errno : 0;
+      a.status = op == NETSNMP_CALLBACK_OP_SEC_ERROR ? mapNetsnmpError(error) : ENGINE_UNMAPPED;
+      if (a.status == ENGINE_UNMAPPED)
+        qCDebug(lcSnmp) << "unexpected answer: event" << op << "command" << pdu->command << "error" << error;
     }
     finish(it, std::move(a));
   }
@@ -841,7 +851,16 @@ bool initNetsnmp()
   snmp_disable_log();
   netsnmp_register_loghandler(NETSNMP_LOGHANDLER_CALLBACK, LOG_DEBUG);
   snmp_register_callback(SNMP_CALLBACK_LIBRARY, SNMP_CALLBACK_LOGGING, onNetsnmpLog, nullptr);
+  // No MIB module is loaded either; net-snmp takes the module list from the
+  // environment only, so it is emptied while net-snmp starts.
+  const QByteArray mibs = qgetenv("MIBS");
+  const bool mibsSet = qEnvironmentVariableIsSet("MIBS");
+  qputenv("MIBS", QByteArray());
   init_snmp(kAppType);
+  if (mibsSet)
+    qputenv("MIBS", mibs);
+  else
+    qunsetenv("MIBS");
 
   // The session needs a UDP socket on a port the system chooses.
   const int probe = ::socket(AF_INET, SOCK_DGRAM, 0);
