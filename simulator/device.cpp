@@ -438,43 +438,44 @@ void Device::operationFinished(const Done &done, int status)
     done(status);
 }
 
+bool Device::transferTarget(const QString &serverOid, const QString &fileOid, QHostAddress &server, QString &file) const
+{
+    server = addressOf(valueOf(*m_store.find(relative(serverOid))));
+    file = textAt(fileOid);
+    return !server.isNull() && server != QHostAddress(QHostAddress::AnyIPv4) && !file.isEmpty();
+}
+
 void Device::transferConfiguration(quint16 command, Done done)
 {
-    const QHostAddress server = addressOf(valueOf(*m_store.find(relative(QStringLiteral("4.3.1.1.0")))));
-    const QString file = textAt(QStringLiteral("4.3.1.2.0"));
-    const TftpTransfer::Settings settings{m_scenario.tftpTimeoutMs, m_scenario.tftpAttempts};
-    if (server.isNull() || server == QHostAddress(QHostAddress::AnyIPv4) || file.isEmpty()) {
+    if (command == 2) {
+        deliverFile(QStringLiteral("4.3.1.1.0"), QStringLiteral("4.3.1.2.0"), configurationDocument(m_store.configuration()), std::move(done));
+        return;
+    }
+    QHostAddress server;
+    QString file;
+    if (!transferTarget(QStringLiteral("4.3.1.1.0"), QStringLiteral("4.3.1.2.0"), server, file)) {
         QTimer::singleShot(0, this, [this, done] { operationFinished(done, genErr); });
         return;
     }
     ++m_transfers;
-    if (command == 1) {
-        TftpTransfer::read(server, m_settings.tftpPort, file, settings,
-                           [this, done, file](bool ok, const QByteArray &data, const QString &error) {
-                               --m_transfers;
-                               const auto values = ok ? parseConfigurationDocument(data) : std::nullopt;
-                               if (values)
-                                   m_pendingConfiguration = values;
-                               addLog(QStringLiteral("SYSACT"), values ? QStringLiteral("Configuration file %1 received").arg(file)
-                                                                       : QStringLiteral("Configuration file %1 not received: %2").arg(file, ok ? QStringLiteral("not a configuration") : error));
-                               operationFinished(done, values ? 0 : genErr);
-                           },
-                           this);
-        return;
-    }
-    TftpTransfer::write(server, m_settings.tftpPort, file, configurationDocument(m_store.configuration()), settings,
-                        [this, done](bool ok, const QByteArray &, const QString &) {
-                            --m_transfers;
-                            operationFinished(done, ok ? 0 : genErr);
-                        },
-                        this);
+    TftpTransfer::read(server, m_settings.tftpPort, file, {m_scenario.tftpTimeoutMs, m_scenario.tftpAttempts},
+                       [this, done, file](bool ok, const QByteArray &data, const QString &error) {
+                           --m_transfers;
+                           const auto values = ok ? parseConfigurationDocument(data) : std::nullopt;
+                           if (values)
+                               m_pendingConfiguration = values;
+                           addLog(QStringLiteral("SYSACT"), values ? QStringLiteral("Configuration file %1 received").arg(file)
+                                                                   : QStringLiteral("Configuration file %1 not received: %2").arg(file, ok ? QStringLiteral("not a configuration") : error));
+                           operationFinished(done, values ? 0 : genErr);
+                       },
+                       this);
 }
 
 void Device::deliverFile(const QString &serverOid, const QString &fileOid, const QByteArray &content, Done done)
 {
-    const QHostAddress server = addressOf(valueOf(*m_store.find(relative(serverOid))));
-    const QString file = textAt(fileOid);
-    if (server.isNull() || server == QHostAddress(QHostAddress::AnyIPv4) || file.isEmpty()) {
+    QHostAddress server;
+    QString file;
+    if (!transferTarget(serverOid, fileOid, server, file)) {
         QTimer::singleShot(0, this, [this, done] { operationFinished(done, genErr); });
         return;
     }

@@ -73,6 +73,8 @@ private:
     void finishRestart();
     bool writeState(QString *error) const;
 
+    // The server address and file name of a transfer; false when either is missing.
+    bool transferTarget(const QString &serverOid, const QString &fileOid, QHostAddress &server, QString &file) const;
     void transferConfiguration(quint16 command, Done done);
     void deliverFile(const QString &serverOid, const QString &fileOid, const QByteArray &content, Done done);
     void simulateDownload(bool firmware, Done done);

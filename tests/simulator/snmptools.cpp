@@ -1,5 +1,6 @@
 #include "snmptools.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 
 namespace qaptest {
@@ -57,6 +58,27 @@ QString plainValue(const QString &toolOutput)
     if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
         return value.mid(1, value.size() - 2);
     return value;
+}
+
+QString deviceOid(const QString &relative)
+{
+    return QStringLiteral("1.3.6.1.4.1.171.11.37.4.") + relative;
+}
+
+bool answersQuickly(const QString &target, const QString &community)
+{
+    const ToolResult result = runTool(QStringLiteral("snmpget"), {QStringLiteral("-v2c"), QStringLiteral("-c"), community, QStringLiteral("-t"),
+                                                                  QStringLiteral("0.3"), QStringLiteral("-r"), QStringLiteral("0"), target, deviceOid(QStringLiteral("6.6.0"))});
+    return result.exitCode == 0;
+}
+
+bool waitUntilAnswering(const QString &target, const QString &community, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired())
+        if (answersQuickly(target, community))
+            return true;
+    return false;
 }
 
 }  // namespace qaptest

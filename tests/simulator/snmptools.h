@@ -22,7 +22,14 @@ QStringList v1Arguments(const QString &community, const QString &target);
 QStringList v3Arguments(const QString &user, const QString &level, const QString &auth, const QString &authPass,
                         const QString &priv, const QString &privPass, const QString &target);
 
-// The value of one "snmpget -Oqv" line: quotes of strings removed, hex bytes joined.
+// The value of one "snmpget -Oqv" line: quotes of strings removed.
 QString plainValue(const QString &toolOutput);
+
+// An OID of the device: the enterprise subtree 1.3.6.1.4.1.171.11.37.4 followed by relative.
+QString deviceOid(const QString &relative);
+// Whether the agent at target answers a GET of stLED within 0.3 s.
+bool answersQuickly(const QString &target, const QString &community);
+// Polls until the agent answers again (after a restart); bounded by timeoutMs.
+bool waitUntilAnswering(const QString &target, const QString &community, int timeoutMs);
 
 }  // namespace qaptest

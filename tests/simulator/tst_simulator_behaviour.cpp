@@ -3,7 +3,6 @@
 #include "simulatorfixture.h"
 #include "snmptools.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,11 +12,9 @@ using namespace qaptest;
 
 namespace {
 
-const QString root = QStringLiteral("1.3.6.1.4.1.171.11.37.4");
-
 QString at(const QString &relative)
 {
-    return root + QLatin1Char('.') + relative;
+    return deviceOid(relative);
 }
 
 ToolResult set(const SimulatorFixture &sim, const QStringList &oidTypeValues)
@@ -33,20 +30,12 @@ QString get(const SimulatorFixture &sim, const QString &oid)
 
 bool answersQuickly(const SimulatorFixture &sim)
 {
-    const ToolResult result = runTool(QStringLiteral("snmpget"), QStringList{QStringLiteral("-v2c"), QStringLiteral("-c"), sim.readCommunity(),
-                                                                            QStringLiteral("-t"), QStringLiteral("0.3"), QStringLiteral("-r"), QStringLiteral("0"),
-                                                                            sim.target(), at(QStringLiteral("6.6.0"))});
-    return result.exitCode == 0;
+    return qaptest::answersQuickly(sim.target(), sim.readCommunity());
 }
 
-// Polls until the device answers again; bounded.
 bool waitUntilAnswering(const SimulatorFixture &sim, int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired())
-        if (answersQuickly(sim))
-            return true;
-    return false;
+    return qaptest::waitUntilAnswering(sim.target(), sim.readCommunity(), timeoutMs);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "simulatorfixture.h"
 #include "snmptools.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -23,11 +22,9 @@ using namespace qaptest;
 
 namespace {
 
-const QString root = QStringLiteral("1.3.6.1.4.1.171.11.37.4");
-
 QString at(const QString &relative)
 {
-    return root + QLatin1Char('.') + relative;
+    return deviceOid(relative);
 }
 
 // tftpd-hpa in the foreground on 127.0.0.1, serving and accepting files in a temporary folder.
@@ -96,14 +93,18 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 bool waitUntilAnswering(const SimulatorFixture &sim, int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!deadline.hasExpired()) {
-        const ToolResult result = runTool(QStringLiteral("snmpget"), {QStringLiteral("-v2c"), QStringLiteral("-c"), sim.readCommunity(), QStringLiteral("-t"),
-                                                                       QStringLiteral("0.3"), QStringLiteral("-r"), QStringLiteral("0"), sim.target(), at(QStringLiteral("6.6.0"))});
-        if (result.exitCode == 0)
-            return true;
-    }
-    return false;
+    return qaptest::waitUntilAnswering(sim.target(), sim.readCommunity(), timeoutMs);
+}
+
+// in.tftpd and a simulator whose transfers go to it; in.tftpd needs root to run as a chosen user
+bool startWithServer(TftpServer &server, SimulatorFixture &sim, int rebootSeconds)
+{
+    if (!server.start())
+        return false;
+    SimulatorFixture::Options options;
+    options.tftpPort = server.port();
+    options.rebootSeconds = rebootSeconds;
+    return sim.start(options);
 }
 
 }  // namespace
@@ -123,12 +124,8 @@ void TestSimulatorTftp::configurationPutAndGetAreByteIdentical()
     if (geteuid() != 0)
         QSKIP("in.tftpd needs root to run as a chosen user; CI runs as root");
     TftpServer server;
-    QVERIFY(server.start());
     SimulatorFixture sim;
-    SimulatorFixture::Options options;
-    options.tftpPort = server.port();
-    options.rebootSeconds = 1;
-    QVERIFY2(sim.start(options), qPrintable(sim.error()));
+    QVERIFY2(startWithServer(server, sim, 1), qPrintable(sim.error() + server.log()));
 
     // put: the device writes its configuration file into the server's folder
     QVERIFY(set(sim, {at("4.3.1.1.0"), "a", "127.0.0.1", at("4.3.1.2.0"), "s", "device.cfg", at("4.3.1.3.0"), "i", "2"}).exitCode == 0);
@@ -176,12 +173,8 @@ void TestSimulatorTftp::getAtBlockBoundaries()
     if (geteuid() != 0)
         QSKIP("in.tftpd needs root to run as a chosen user; CI runs as root");
     TftpServer server;
-    QVERIFY(server.start());
     SimulatorFixture sim;
-    SimulatorFixture::Options options;
-    options.tftpPort = server.port();
-    options.rebootSeconds = 0;
-    QVERIFY2(sim.start(options), qPrintable(sim.error()));
+    QVERIFY2(startWithServer(server, sim, 0), qPrintable(sim.error() + server.log()));
 
     // padding sits inside the document: a file cut short or doubled is no valid JSON
     QByteArray document;
@@ -206,11 +199,8 @@ void TestSimulatorTftp::deliversLogAndZoneList()
     if (geteuid() != 0)
         QSKIP("in.tftpd needs root to run as a chosen user; CI runs as root");
     TftpServer server;
-    QVERIFY(server.start());
     SimulatorFixture sim;
-    SimulatorFixture::Options options;
-    options.tftpPort = server.port();
-    QVERIFY2(sim.start(options), qPrintable(sim.error()));
+    QVERIFY2(startWithServer(server, sim, 3), qPrintable(sim.error() + server.log()));
 
     QVERIFY(set(sim, {at("6.5.1.1.0"), "a", "127.0.0.1", at("6.5.1.2.0"), "s", "LogFile.RD", at("6.5.1.3.0"), "i", "1"}).exitCode == 0);
     const QStringList log = QString::fromLatin1(readFile(server.path(QStringLiteral("LogFile.RD")))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
