@@ -3,12 +3,15 @@
 #include "tftppath.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QSaveFile>
 #include <cerrno>
 
 using namespace tftp;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcTftp, "qx.tftp")
 
 // TFTP error 3 is "disk full or allocation exceeded": a full disk, a quota
 // or a file-size limit all mean the file cannot be stored here.
@@ -33,6 +36,7 @@ TFTPSession::TFTPSession(Setup setup, QObject* parent)
   msg_.LastBlockBytes = -1;
   Report(TFTP_CONNECTED);
   if (!socket_.bind(setup.bindAddress, 0)) {
+    qCWarning(lcTftp) << "cannot open a session socket:" << socket_.errorString();
     Report(TFTP_ERR_SOCKET_OPEN);
     return;
   }
@@ -82,6 +86,8 @@ void TFTPSession::Begin(bool wellFormed)
   }
   const std::optional<QString> path = wellFormed ? ResolveInsideRoot(root_, msg_.FileName) : std::nullopt;
   if (!path) {
+    qCInfo(lcTftp) << "refused a request for" << msg_.FileName << "from" << msg_.PeerAddress
+                   << "(outside the root, or malformed)";
     Refuse(ErrAccessViolation, IsReading() ? TFTP_ERR_FILE_NOT_FOUND : TFTP_ERR_ACCESS_VIOLATION);
     return;
   }
@@ -121,6 +127,7 @@ void TFTPSession::SendNextBlock()
 {
   const qint64 count = readFile_->read(sendBuffer_.data() + kHeaderSize, kBlockSize);
   if (count < 0) {
+    qCWarning(lcTftp) << "cannot read" << readFile_->fileName() << ":" << readFile_->errorString();
     Refuse(ErrUndefined, QxTFTPStatusOfErrorCode(ErrUndefined));
     return;
   }
@@ -158,6 +165,7 @@ void TFTPSession::Refuse(quint16 errorCode, int32_t status)
 
 void TFTPSession::FailWrite(int savedErrno)
 {
+  qCWarning(lcTftp) << "cannot write" << writeFile_->fileName() << ":" << writeFile_->errorString();
   const quint16 code = IsOutOfSpace(*writeFile_, savedErrno) ? ErrDiskFull : ErrUndefined;
   Refuse(code, QxTFTPStatusOfErrorCode(code));
 }

@@ -1,35 +1,13 @@
 // qap5100-tftpd against the TFTP clients of Debian (tftp-hpa's tftp, atftp,
 // curl), each fetching and delivering files of the boundary sizes.
 
+#include "testfiles.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
-
-namespace {
-
-QByteArray Pattern(int size, int seed)
-{
-  QByteArray bytes(size, '\0');
-  for (int i = 0; i < size; ++i)
-    bytes[i] = static_cast<char>((i * 151 + seed * 29 + i / 511) & 0xff);
-  return bytes;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-}  // namespace
 
 class TestTftpClients : public QObject {
   Q_OBJECT

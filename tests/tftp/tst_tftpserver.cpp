@@ -1,6 +1,7 @@
 // The TFTP server in this process against hand-made packets and a test
 // client on 127.0.0.1: protocol details, refusals, failures and time-outs.
 
+#include "testfiles.h"
 #include "testpeer.h"
 #include "tftpserver.h"
 
@@ -13,27 +14,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QByteArray Pattern(int size, int seed)
-{
-  QByteArray bytes(size, '\0');
-  for (int i = 0; i < size; ++i)
-    bytes[i] = static_cast<char>((i * 131 + seed * 17 + i / 509) & 0xff);
-  return bytes;
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-  QFile file(path);
-  QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-  QCOMPARE(file.write(bytes), qint64(bytes.size()));
-}
-
-QByteArray ReadFile(const QString& path)
-{
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // Every file and folder below `folder`, so that a test sees anything created.
 QStringList Tree(const QString& folder)
@@ -105,6 +85,14 @@ QList<int> Expected(std::initializer_list<int> head, int repeatedTwos, std::init
   return codes;
 }
 
+// One row per direction: "read" (opcode 1) and "write" (opcode 2).
+void AddReadAndWriteRows()
+{
+  QTest::addColumn<int>("opcode");
+  QTest::newRow("read") << 1;
+  QTest::newRow("write") << 2;
+}
+
 // Restores a process-wide setting when the test ends, however it ends.
 template <typename F>
 struct Restore {
@@ -172,7 +160,7 @@ void TestTftpServer::readSendsBlocksInOrder()
   QFETCH(QList<int>, blocks);
   Fixture f;
   const QByteArray content = Pattern(size, 1);
-  WriteFile(f.path("file.bin"), content);
+  QVERIFY(WriteFile(f.path("file.bin"), content));
 
   f.peer.SendTo(f.port(), packet::Request(1, "file.bin"));
   QByteArray received;
@@ -216,7 +204,7 @@ void TestTftpServer::writeReplacesFileAfterLastBlock()
   QFETCH(int, size);
   Fixture f;
   const QByteArray old = Pattern(2000, 9);
-  WriteFile(f.path("file.bin"), old);
+  QVERIFY(WriteFile(f.path("file.bin"), old));
   const QByteArray content = Pattern(size, 2);
 
   f.peer.SendTo(f.port(), packet::Request(2, "file.bin"));
@@ -280,8 +268,8 @@ void TestTftpServer::refusesNamesOutsideRoot()
   QFETCH(int, opcode);
   Fixture f;
   const QString outside = f.dir.path() + QStringLiteral("/outside.txt");
-  WriteFile(outside, "secret");
-  WriteFile(f.path("inside.txt"), "inside");
+  QVERIFY(WriteFile(outside, "secret"));
+  QVERIFY(WriteFile(f.path("inside.txt"), "inside"));
   QVERIFY(QFile::link(f.dir.path(), f.path("link")));
   QVERIFY(QFile::link(outside, f.path("escape.txt")));
   const QStringList before = Tree(f.dir.path());
@@ -303,8 +291,8 @@ void TestTftpServer::refusesNamesOutsideRoot()
 void TestTftpServer::emptyRootServesOnlyCurrentFolder()
 {
   Fixture f;
-  WriteFile(f.dir.path() + QStringLiteral("/outside.txt"), "secret");
-  WriteFile(f.path("inside.txt"), "inside");
+  QVERIFY(WriteFile(f.dir.path() + QStringLiteral("/outside.txt"), "secret"));
+  QVERIFY(WriteFile(f.path("inside.txt"), "inside"));
   const QString previous = QDir::currentPath();
   QVERIFY(QDir::setCurrent(f.root));
   const Restore restore{[&] { QDir::setCurrent(previous); }};
@@ -375,16 +363,14 @@ void TestTftpServer::junkToListenerIsIgnored()
 
 void TestTftpServer::duplicateRequest_data()
 {
-  QTest::addColumn<int>("opcode");
-  QTest::newRow("read") << 1;
-  QTest::newRow("write") << 2;
+  AddReadAndWriteRows();
 }
 
 void TestTftpServer::duplicateRequest()
 {
   QFETCH(int, opcode);
   Fixture f;
-  WriteFile(f.path("file.bin"), "content");
+  QVERIFY(WriteFile(f.path("file.bin"), "content"));
   const QByteArray request = packet::Request(quint16(opcode), "file.bin");
 
   f.peer.SendTo(f.port(), request);
@@ -415,9 +401,7 @@ void TestTftpServer::duplicateRequest()
 
 void TestTftpServer::wrongTransferId_data()
 {
-  QTest::addColumn<int>("opcode");
-  QTest::newRow("read") << 1;
-  QTest::newRow("write") << 2;
+  AddReadAndWriteRows();
 }
 
 void TestTftpServer::wrongTransferId()
@@ -425,7 +409,7 @@ void TestTftpServer::wrongTransferId()
   QFETCH(int, opcode);
   Fixture f;
   const QByteArray content = Pattern(700, 3);
-  WriteFile(f.path("file.bin"), content);
+  QVERIFY(WriteFile(f.path("file.bin"), content));
 
   f.peer.SendTo(f.port(), packet::Request(quint16(opcode), "file.bin"));
   const auto first = f.peer.Receive();
@@ -471,7 +455,7 @@ void TestTftpServer::peerErrorEndsSession()
   QFETCH(int, status);
   Fixture f;
   const QByteArray old = Pattern(1000, 4);
-  WriteFile(f.path("file.bin"), old);
+  QVERIFY(WriteFile(f.path("file.bin"), old));
 
   f.peer.SendTo(f.port(), packet::Request(quint16(opcode), "file.bin"));
   auto answer = f.peer.Receive();
@@ -495,7 +479,7 @@ void TestTftpServer::repeatedAckIsIgnored()
 {
   Fixture f;
   const QByteArray content = Pattern(1500, 6);
-  WriteFile(f.path("file.bin"), content);
+  QVERIFY(WriteFile(f.path("file.bin"), content));
   f.peer.SendTo(f.port(), packet::Request(1, "file.bin"));
   auto data = f.peer.Receive();
   QVERIFY(data);
@@ -574,7 +558,7 @@ void TestTftpServer::timeoutSchedule()
   QFETCH(QList<int>, resends);
   QFETCH(int, timeoutAt);
   Fixture f(300, 3);
-  WriteFile(f.path("file.bin"), "old");
+  QVERIFY(WriteFile(f.path("file.bin"), "old"));
   const qint64 start = f.now;
   const auto sweepAt = [&](int ms) {
     f.now = start + ms;
@@ -609,9 +593,7 @@ void TestTftpServer::timeoutSchedule()
 
 void TestTftpServer::cancel_data()
 {
-  QTest::addColumn<int>("opcode");
-  QTest::newRow("read") << 1;
-  QTest::newRow("write") << 2;
+  AddReadAndWriteRows();
 }
 
 void TestTftpServer::cancel()
@@ -619,7 +601,7 @@ void TestTftpServer::cancel()
   QFETCH(int, opcode);
   Fixture f;
   const QByteArray old = Pattern(3000, 7);
-  WriteFile(f.path("file.bin"), old);
+  QVERIFY(WriteFile(f.path("file.bin"), old));
   f.onEvent = [](const QxTFTPMsg& msg, bool& cancel) {
     if (msg.TotalBytes >= 1024)
       cancel = true;
@@ -648,7 +630,7 @@ void TestTftpServer::writeFailureIsNotSuccess()
   // A file-size limit makes the third block's write fail, as a full disk would.
   Fixture f;
   const QByteArray old = Pattern(300, 8);
-  WriteFile(f.path("file.bin"), old);
+  QVERIFY(WriteFile(f.path("file.bin"), old));
   rlimit previous{};
   QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
   const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -699,7 +681,7 @@ void TestTftpServer::lossyPeerCompletes()
   f.realTime = true;
   const QByteArray content = Pattern(40 * 1024 + 77, 10);
   if (opcode == 1)
-    WriteFile(f.path("file.bin"), content);
+    QVERIFY(WriteFile(f.path("file.bin"), content));
 
   TransferClient client(f.port(), {0.2, seed, clientRetransmitMs, 100});
   if (opcode == 1)
@@ -726,7 +708,7 @@ void TestTftpServer::startAgainChangesOnlyRoot()
   const quint16 port = f.port();
   const QString other = f.dir.path() + QStringLiteral("/other");
   QVERIFY(QDir().mkpath(other));
-  WriteFile(other + QStringLiteral("/only-here.txt"), "here");
+  QVERIFY(WriteFile(other + QStringLiteral("/only-here.txt"), "here"));
 
   f.server.Start(other, port == 65535 ? 1000 : port + 1);
   QCOMPARE(f.server.ListeningPort(), port);
@@ -790,7 +772,7 @@ void TestTftpServer::stopDrainsRunningSessions()
 {
   Fixture f;
   const QByteArray content = Pattern(200 * 1024, 11);
-  WriteFile(f.path("file.bin"), content);
+  QVERIFY(WriteFile(f.path("file.bin"), content));
   const quint16 port = f.port();
   TransferClient client(port, {});
   client.Get("file.bin");
