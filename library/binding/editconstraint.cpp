@@ -201,7 +201,10 @@ void QxEditConstraint::leave(EditConstraint_s& record)
   if (isMarker(text))
     return;
 
-  exitCheckRunning = true;
+  struct Running {
+    Running() { exitCheckRunning = true; }
+    ~Running() { exitCheckRunning = false; }
+  } running;
   const QPointer<QxEditConstraint> alive(this);
   if (const auto refusal = CheckExitText(record.Format, text)) {
     qCDebug(lcBinding) << "exit refused" << edit->objectName() << refusal->code;
@@ -220,5 +223,4 @@ void QxEditConstraint::leave(EditConstraint_s& record)
         record.AcceptedText = text;
     }
   }
-  exitCheckRunning = false;
 }

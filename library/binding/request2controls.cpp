@@ -85,6 +85,8 @@ void QxSNMPRequest2Controls::reportSuccess()
 
 bool QxSNMPRequest2Controls::Refresh()
 {
+  qCDebug(lcBinding) << "refresh" << Request.Vars.Name << (Asynchronous ? "async" : "sync")
+                     << Request.Vars.Count() << "variables";
   bool success = true;
   MessageKind = 0;
   BeforeRead();
@@ -121,11 +123,13 @@ bool QxSNMPRequest2Controls::Refresh()
   }
   if (success)
     reportSuccess();
+  qCDebug(lcBinding) << "refresh done" << Request.Vars.Name << "rows" << RowCount << "success" << success;
   return success;
 }
 
 void QxSNMPRequest2Controls::readDone(const QxSNMPError& answer)
 {
+  qCDebug(lcBinding) << "read answer" << Request.Vars.Name << "code" << answer.Code << "done" << answer.Done;
   if (answer.Code != QX_OK) {
     Busy = false;
     MessageKind = 0;
@@ -167,6 +171,8 @@ void QxSNMPRequest2Controls::finishRead(const QxSNMPError& answer)
 bool QxSNMPRequest2Controls::Apply(bool refreshAfter, bool collect, const QString& selection,
                                    const QStringList* valueSource)
 {
+  qCDebug(lcBinding) << "apply" << Request.Vars.Name << (Asynchronous ? "async" : "sync")
+                     << "selection" << selection << (collect ? "collecting" : "as is");
   bool success = true;
   MessageKind = 1;
   RefreshAfterWrite = refreshAfter;
@@ -220,6 +226,7 @@ bool QxSNMPRequest2Controls::Apply(bool refreshAfter, bool collect, const QStrin
 
 void QxSNMPRequest2Controls::writeDone(const QxSNMPError& answer)
 {
+  qCDebug(lcBinding) << "write answer" << Request.Vars.Name << "code" << answer.Code;
   const std::shared_ptr<bool> alive = alive_;
   if (answer.Code != QX_OK) {
     Busy = false;

@@ -135,6 +135,14 @@ private slots:
     QCOMPARE(page.value(Name), "Lab");
     QCOMPARE(page.value(Flags), "FF");
     QCOMPARE(page.value(Mode), "Disable");
+    // A value that is no option leaves the radio group without a choice.
+    page.value(Mode) = "9";
+    page.binding->FillControls(Mode);
+    QCOMPARE(page.radio->itemIndex(), -1);
+    // Items given as a property, as a promoted widget in a layout file gets them.
+    page.radio->setProperty("items", QStringList{"a", "b", "c"});
+    QCOMPARE(page.radio->count(), 3);
+    QCOMPARE(page.radio->currentText(), QString());
     // A check box without options needs a truth-value part.
     QCOMPARE(raisedCode([&] { page.binding->FillControls(Plain); }), int(QX_ERR_PART_SYNTAX));
     QCOMPARE(raisedCode([&] { page.binding->CollectControls(Plain); }), int(QX_ERR_PART_SYNTAX));
