@@ -95,6 +95,13 @@ struct Page {
   QStatusBar* status = new QStatusBar(&window);
 };
 
+void bindAllGrouping(QxSNMPRequest2Edits& binding, Page& page)
+{
+  binding.BindControl(0, page.balance);
+  binding.BindEdit(1, "%u{n0x64}", {page.limit});
+  binding.BindControl(2, page.link);
+}
+
 }  // namespace
 
 class TestBindingDevice : public QObject {
@@ -159,9 +166,7 @@ void TestBindingDevice::syncReadAndWriteOfScalars()
 {
   Page page;
   auto b = groupingBinding(page, false);
-  b->BindControl(0, page.balance);
-  b->BindEdit(1, "%u{n0x64}", {page.limit});
-  b->BindControl(2, page.link);
+  bindAllGrouping(*b, page);
   QList<QxSNMPError> results;
   b->Request.OnResult = [&](const QxSNMPError& e) { results << e; };
 
@@ -229,9 +234,7 @@ void TestBindingDevice::asyncReadAndWrite()
 {
   Page page;
   auto b = groupingBinding(page, true);
-  b->BindControl(0, page.balance);
-  b->BindEdit(1, "%u{n0x64}", {page.limit});
-  b->BindControl(2, page.link);
+  bindAllGrouping(*b, page);
   QList<QxSNMPError> results, reads, writes;
   b->Request.OnResult = [&](const QxSNMPError& e) { results << e; };
   b->OnReadDone = [&](QxSNMPRequest2Controls* binding, const QxSNMPError& e) {

@@ -14,16 +14,20 @@
 
 namespace {
 
-// A window with three edits in tab order; `first` is constrained.
+// A window with three edits in tab order; `first` is constrained by the
+// format given, and a scripted prompter answers for the person.
 struct Window {
+  QxScriptedPrompter prompter;
   QWidget window;
   QLineEdit* first = new QLineEdit(&window);
   QLineEdit* second = new QLineEdit(&window);
   QLineEdit* third = new QLineEdit(&window);
   QxEditConstraint constraint{&window, true};
 
-  Window()
+  explicit Window(const QString& format = {})
   {
+    if (!format.isEmpty())
+      constraint.Add(format, first);
     first->setObjectName("first");
     second->setObjectName("second");
     auto* layout = new QVBoxLayout(&window);
@@ -147,14 +151,12 @@ private slots:
   {
     QFETCH(QString, format);
     QFETCH(QString, keys);
-    QxScriptedPrompter prompter;
-    Window w;
+    Window w(format);
     QVERIFY(w.ready());
-    w.constraint.Add(format, w.first);
     w.typeInFirst(keys);
     QTEST(w.first->text(), "text");
-    QTEST(int(prompter.beeps.size()), "beeps");
-    for (const auto& beep : prompter.beeps) {
+    QTEST(int(w.prompter.beeps.size()), "beeps");
+    for (const auto& beep : w.prompter.beeps) {
       QCOMPARE(beep.frequencyHz, 1000);
       QCOMPARE(beep.durationMs, 200);
     }
@@ -163,14 +165,13 @@ private slots:
 
   void fillByProgramIsFiltered()
   {
-    QxScriptedPrompter prompter;
     Window w;
     int pageHandlerRuns = 0;
     w.constraint.Add("%u", w.first);
     w.constraint.SetChangeHandler(w.first, [&](QLineEdit*) { return ++pageHandlerRuns, true; });
     w.first->setText("4x2");
     QCOMPARE(w.first->text(), "42");
-    QCOMPARE(prompter.beeps.size(), 1);
+    QCOMPARE(w.prompter.beeps.size(), 1);
     // The markers of absent values and ended columns pass unfiltered.
     w.first->setText("(NULL)");
     QCOMPARE(w.first->text(), "(NULL)");
@@ -180,22 +181,18 @@ private slots:
 
   void advanceCharMovesOn()
   {
-    QxScriptedPrompter prompter;
-    Window w;
+    Window w("%u{e.}");
     QVERIFY(w.ready());
-    w.constraint.Add("%u{e.}", w.first);
     w.typeInFirst("12.");
     QCOMPARE(w.first->text(), "12");
     QVERIFY(w.second->hasFocus());
-    QVERIFY(prompter.beeps.isEmpty());
+    QVERIFY(w.prompter.beeps.isEmpty());
   }
 
   void autoAdvanceAtLength()
   {
-    QxScriptedPrompter prompter;
-    Window w;
+    Window w("%h{l4a}");
     QVERIFY(w.ready());
-    w.constraint.Add("%h{l4a}", w.first);
     w.typeInFirst("abc");
     QVERIFY(w.first->hasFocus());
     QTest::keyClicks(w.first, "d");
@@ -209,10 +206,8 @@ private slots:
 
   void changeHandlerRefusalStopsAdvance()
   {
-    QxScriptedPrompter prompter;
-    Window w;
+    Window w("%u{l2a}");
     QVERIFY(w.ready());
-    w.constraint.Add("%u{l2a}", w.first);
     QStringList seen;
     w.constraint.SetChangeHandler(w.first, [&](QLineEdit* edit) {
       seen << edit->text();
@@ -227,10 +222,8 @@ private slots:
 
   void lengthLimitsTypingButKeepsProgramText()
   {
-    QxScriptedPrompter prompter;
-    Window w;
+    Window w("%h{l12}");
     QVERIFY(w.ready());
-    w.constraint.Add("%h{l12}", w.first);
     w.typeInFirst("0123456789ABCD");
     QCOMPARE(w.first->text(), "0123456789AB");
     // A device value longer than the limit is kept whole and refused on exit.
@@ -238,7 +231,7 @@ private slots:
     QCOMPARE(w.first->text(), "0123456789ABC");
     w.first->setFocus(Qt::OtherFocusReason);
     w.leaveFirst();
-    QCOMPARE(prompter.texts(), QStringList{CommonText(QC_HEX_MAXLEN).replace("[MAXLEN]", "12")});
+    QCOMPARE(w.prompter.texts(), QStringList{CommonText(QC_HEX_MAXLEN).replace("[MAXLEN]", "12")});
   }
 
   void exitChecks_data()
@@ -277,51 +270,45 @@ private slots:
     QFETCH(QString, format);
     QFETCH(QString, text);
     QFETCH(QString, message);
-    QxScriptedPrompter prompter;
-    Window w;
+    Window w(format);
     QVERIFY(w.ready());
-    w.constraint.Add(format, w.first);
     w.constraint.SetAcceptedText(w.first, "7");
     w.first->setText(text);
     w.first->setFocus(Qt::OtherFocusReason);
     w.leaveFirst();
     if (message.isEmpty()) {
-      QVERIFY2(prompter.shown.isEmpty(), qPrintable(prompter.texts().join('|')));
+      QVERIFY2(w.prompter.shown.isEmpty(), qPrintable(w.prompter.texts().join('|')));
       QCOMPARE(w.first->text(), text);
       QVERIFY(w.second->hasFocus());
       return;
     }
-    QCOMPARE(prompter.shown.size(), 1);
-    QCOMPARE(prompter.shown[0].text, message);
-    QCOMPARE(prompter.shown[0].caption, programName());
-    QCOMPARE(prompter.shown[0].buttons, QxPrompter::Buttons::Ok);
-    QCOMPARE(prompter.shown[0].parent.data(), &w.window);
+    QCOMPARE(w.prompter.shown.size(), 1);
+    QCOMPARE(w.prompter.shown[0].text, message);
+    QCOMPARE(w.prompter.shown[0].caption, programName());
+    QCOMPARE(w.prompter.shown[0].buttons, QxPrompter::Buttons::Ok);
+    QCOMPARE(w.prompter.shown[0].parent.data(), &w.window);
     QCOMPARE(w.first->text(), "7");
     QVERIFY(w.first->hasFocus());
   }
 
   void acceptedTextFollowsAcceptedExits()
   {
-    QxScriptedPrompter prompter;
-    Window w;
+    Window w("%u{n1x65535}");
     QVERIFY(w.ready());
-    w.constraint.Add("%u{n1x65535}", w.first);
     w.typeInFirst("12a");
     w.leaveFirst();
     QCOMPARE(w.constraint.Find(w.first)->AcceptedText, "12");
     w.first->setFocus(Qt::OtherFocusReason);
     w.first->setText("0");
     w.leaveFirst();
-    QCOMPARE(prompter.texts(), QStringList{"(QxCommon) Please enter a number between 1 and 65535!"});
+    QCOMPARE(w.prompter.texts(), QStringList{"(QxCommon) Please enter a number between 1 and 65535!"});
     QCOMPARE(w.first->text(), "12");
   }
 
   void exitHandlerChain()
   {
-    QxScriptedPrompter prompter;
-    Window w;
+    Window w("%u");
     QVERIFY(w.ready());
-    w.constraint.Add("%u", w.first);
     bool accept = false;
     int runs = 0;
     w.constraint.SetExitHandler(w.first, [&](QLineEdit*) { return ++runs, accept; });
@@ -346,20 +333,18 @@ private slots:
     w.first->clear();
     w.leaveFirst();
     QCOMPARE(runs, 2);
-    QVERIFY(prompter.beeps.isEmpty());
+    QVERIFY(w.prompter.beeps.isEmpty());
   }
 
   void windowDeactivationIsNoExit()
   {
-    QxScriptedPrompter prompter;
-    Window w;
+    Window w("%u{n1x9}");
     QVERIFY(w.ready());
-    w.constraint.Add("%u{n1x9}", w.first);
     w.first->setFocus(Qt::OtherFocusReason);
     w.first->setText("0");
     QFocusEvent deactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(w.first, &deactivated);
-    QVERIFY(prompter.shown.isEmpty());
+    QVERIFY(w.prompter.shown.isEmpty());
   }
 
   void notKeptWithoutKeepAccepted()
