@@ -448,6 +448,18 @@ void TestBindingDevice::rowCondition()
   QCOMPARE(page.list->topLevelItemCount(), b->RowCount);
   for (const QString& mac : rowsOf(page.list, 1))
     QVERIFY(mac != "000000000000");
+
+  // A filter over another request's variables ("#N") narrows the rows further.
+  static const QxSNMPVarDef wanted[] = {{"1.3.6.1.4.1.99.1", "wanted", SYN_MACADDRESS, ACC_READWRITE}, {}};
+  QxSNMPRequest source;
+  source.Vars.Assign(QxSNMPVarList(wanted, SVT_SV, 0));
+  source.Vars.Item(0).Value = "0011A0003344";
+  b->FilterSource = &source;
+  b->Filter = "$1=#0";
+  QCOMPARE(b->FilterText(), "$1=\"0011A0003344\"");
+  QVERIFY(b->Refresh());
+  QCOMPARE(b->RowCount, 1);
+  QCOMPARE(rowsOf(page.list, 1), QStringList{"0011A0003344"});
 }
 
 void TestBindingDevice::errorWhileAcceptingAResult_data()
