@@ -53,6 +53,7 @@ private slots:
     void firmwareAndCertificateOutcomes_data();
     void firmwareAndCertificateOutcomes();
     void silentDeviceNeverAnswers();
+    void unusableScenarioStopsTheStart();
 };
 
 void TestSimulatorBehaviour::writesAreReadBack_data()
@@ -305,6 +306,17 @@ void TestSimulatorBehaviour::silentDeviceNeverAnswers()
     QVERIFY(!answersQuickly(sim));
     QVERIFY(sim.waitForEntries(1));
     QCOMPARE(sim.journal().first().dropped, QStringLiteral("silent"));
+}
+
+void TestSimulatorBehaviour::unusableScenarioStopsTheStart()
+{
+    SimulatorFixture sim;
+    SimulatorFixture::Options options;
+    options.scenario = QStringLiteral(R"({"set": {"9.9.9.0": 1}})");
+    QVERIFY(!sim.start(options));
+    QVERIFY(!sim.isRunning());
+    // the simulator's own reason reaches the test
+    QVERIFY2(sim.error().contains(QLatin1String("unknown object 9.9.9.0")), qPrintable(sim.error()));
 }
 
 QTEST_GUILESS_MAIN(TestSimulatorBehaviour)

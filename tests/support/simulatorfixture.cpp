@@ -97,6 +97,8 @@ bool SimulatorFixture::launch(const Options &options, quint16 port)
     arguments << options.extraArguments;
 
     const QString program = QDir(binDir()).filePath(QStringLiteral("qap5100-sim"));
+    // stderr goes to a file: a pipe nobody reads would stall a chatty (-v) simulator
+    m_process->setStandardErrorFile(m_dir->filePath(QStringLiteral("stderr.txt")));
     m_process->start(program, arguments);
     if (!m_process->waitForStarted(5000)) {
         m_error = QStringLiteral("cannot start %1: %2").arg(program, m_process->errorString());
@@ -107,8 +109,7 @@ bool SimulatorFixture::launch(const Options &options, quint16 port)
     const QDeadlineTimer deadline(options.readyTimeoutMs);
     while (!output.contains("ready\n")) {
         if (m_process->state() != QProcess::Running || deadline.hasExpired()) {
-            m_error = QStringLiteral("the simulator did not get ready: %1")
-                          .arg(QString::fromLocal8Bit(m_process->readAllStandardError()).trimmed());
+            m_error = QStringLiteral("the simulator did not get ready: %1").arg(diagnostics().trimmed());
             stop();
             return false;
         }
@@ -139,9 +140,10 @@ bool SimulatorFixture::isRunning() const
     return m_process && m_process->state() == QProcess::Running;
 }
 
-QString SimulatorFixture::diagnostics()
+QString SimulatorFixture::diagnostics() const
 {
-    return m_process ? QString::fromLocal8Bit(m_process->readAllStandardError()) : QString();
+    QFile file(m_dir ? m_dir->filePath(QStringLiteral("stderr.txt")) : QString());
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }
 
 JournalEntry SimulatorFixture::parseEntry(const QJsonObject &line)

@@ -77,7 +77,7 @@ public:
     bool isRunning() const;
     QString error() const { return m_error; }
     // What the simulator wrote to stderr so far (only with -v it says anything while it runs).
-    QString diagnostics();
+    QString diagnostics() const;
 
     QString address() const { return QStringLiteral("127.0.0.1"); }
     quint16 port() const { return m_port; }
