@@ -1,0 +1,469 @@
+#include "mainform.h"
+
+#include "about.h"
+#include "errors.h"
+#include "hostpaths.h"
+#include "lampshape.h"
+#include "maintables.h"
+#include "prompter.h"
+#include "request2edits.h"
+#include "shellconstants.h"
+#include "shelllog.h"
+#include "snmpsession.h"
+#include "statustarget.h"
+#include "ui_mainform.h"
+#include "wait.h"
+
+#include <QDir>
+#include <QLayout>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <cstdio>
+
+namespace {
+
+constexpr int StatusBarHeight = 21;
+constexpr char DiscardQuestion[] = "All of your changes will be discarded! continue?";
+
+std::unique_ptr<QxSNMPRequest2Edits> makeBinding(QWidget* owner, const QxSNMPVarDef* table)
+{
+  auto binding = std::make_unique<QxSNMPRequest2Edits>(owner);
+  binding->Request.Vars.Assign(QxSNMPVarList(table, SVT_SV, 0));
+  return binding;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(const Timing& timing)
+    : ui_(std::make_unique<Ui::TMainForm>()), timing_(timing)
+{
+  // Construction: the shipped catalogs, so that even the earliest error
+  // speaks the catalog's language.
+  qap::loadCatalogsPass1();
+  QxSNMPSecurity.Version = SNMP_V3;
+
+  ui_->setupUi(this);
+  ui_->Image1->setPixmap(QPixmap(QStringLiteral(":/qap5100/frontpanel.png")));
+  const std::pair<QxLampShape*, qap::Lamp> lamps[] = {{ui_->Sh_power, qap::Lamp::Power},
+                                                      {ui_->Sh_Lan, qap::Lamp::Lan},
+                                                      {ui_->Sh_11g, qap::Lamp::Band11g},
+                                                      {ui_->Sh_11a, qap::Lamp::Band11a}};
+  for (const auto& [shape, which] : lamps)
+    shape->setLampName(qap::lampName(which));
+
+  // Panel 0 is 50 pixels at least and, being the only one, takes the whole bar.
+  statusPanel_ = StatusPanel(ui_->MainStatusBar, 0);
+  ui_->MainStatusBar->removeWidget(statusPanel_);
+  ui_->MainStatusBar->addWidget(statusPanel_, 1);
+  statusPanel_->show();
+  statusPanel_->setMinimumWidth(50);
+  ui_->MainStatusBar->setFixedHeight(StatusBarHeight);
+
+  Timer1.setObjectName(QStringLiteral("Timer1"));
+  Timer2.setObjectName(QStringLiteral("Timer2"));
+  Timer3.setObjectName(QStringLiteral("Timer3"));
+  Timer4.setObjectName(QStringLiteral("Timer4"));
+  Timer1.setInterval(timing_.lampPollMs);
+  Timer2.setInterval(timing_.slowBlinkMs);
+  Timer3.setInterval(timing_.fastBlinkMs);
+  Timer4.setInterval(timing_.addressPollMs);
+  connect(&Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
+  connect(&Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
+  connect(&Timer3, &QTimer::timeout, this, &TMainForm::Timer3Timer);
+  connect(&Timer4, &QTimer::timeout, this, &TMainForm::Timer4Timer);
+
+  connectMenu();
+  qap::setMainWindow(this);
+}
+
+TMainForm::~TMainForm()
+{
+  if (qap::mainWindow() == this)
+    qap::setMainWindow(nullptr);
+}
+
+void TMainForm::connectMenu()
+{
+  struct Item {
+    QAction* action;
+    void (TMainForm::*handler)();
+    std::optional<qap::Page> page;
+  };
+  const Item items[] = {
+    {ui_->hInformation1, &TMainForm::hInformation1Click, qap::Page::HomeInformation},
+    {ui_->bWireless1, &TMainForm::bWireless1Click, qap::Page::Wireless},
+    {ui_->bLan1, &TMainForm::bLan1Click, qap::Page::Lan},
+    {ui_->adPerformance1, &TMainForm::adPerformance1Click, qap::Page::Performance},
+    {ui_->adGrouping1, &TMainForm::adGrouping1Click, qap::Page::Grouping},
+    {ui_->adMultiSSID1, &TMainForm::adMultiSSID1Click, qap::Page::MultiSSID},
+    {ui_->adEthernetFilters1, &TMainForm::adEthernetFilters1Click, qap::Page::EthernetFilter},
+    {ui_->adWirelessMACACL1, &TMainForm::adWirelessMACACL1Click, qap::Page::WirelessMacAcl},
+    {ui_->adWirelessIPACL1, &TMainForm::adWirelessIPACL1Click, qap::Page::WirelessIpAcl},
+    {ui_->adWirelessPartition1, &TMainForm::adWirelessPartition1Click, qap::Page::WirelessPartition},
+    {ui_->tAdmin2, &TMainForm::tAdmin2Click, qap::Page::Admin},
+    {ui_->tFirmware1, &TMainForm::tFirmware1Click, qap::Page::Firmware},
+    {ui_->tUpdate1, &TMainForm::tUpdate1Click, qap::Page::ConfigFile},
+    {ui_->tSNTP1, &TMainForm::tSNTP1Click, qap::Page::Sntp},
+    {ui_->stDeviceInfo2, &TMainForm::stDeviceInfo2Click, qap::Page::DeviceInfo},
+    {ui_->stIndication1, &TMainForm::stIndication1Click, qap::Page::Indication},
+    {ui_->stClient1, &TMainForm::stClient1Click, qap::Page::ClientInfo},
+    {ui_->WDSInformation1, &TMainForm::WDSInformation1Click, qap::Page::WdsInfo},
+    {ui_->stStats1, &TMainForm::stStats1Click, qap::Page::Stats},
+    {ui_->stViewLog1, &TMainForm::stViewLog1Click, qap::Page::ViewLog},
+    {ui_->stLogSetting1, &TMainForm::stLogSetting1Click, qap::Page::LogSetting},
+    {ui_->sySystemSetting1, &TMainForm::sySystemSetting1Click, qap::Page::System},
+    {ui_->cfSaveandActivate1, &TMainForm::cfSaveandActivate1Click, std::nullopt},
+    {ui_->cfDiscardChanges1, &TMainForm::cfDiscardChanges1Click, std::nullopt},
+    {ui_->About1, &TMainForm::About1Click, std::nullopt},
+  };
+  for (const Item& item : items) {
+    connect(item.action, &QAction::triggered, this, item.handler);
+    // A page that is not part of this build keeps its place in the menu.
+    if (item.page && !qap::pageFactory(*item.page))
+      item.action->setEnabled(false);
+  }
+}
+
+// ---- start-up --------------------------------------------------------------
+
+void TMainForm::showStartupMessage(const QString& caption, const QString& text)
+{
+  qCWarning(lcStartup).noquote() << text;
+  QxPrompter::Current().Message(this, caption, text, QxPrompter::Buttons::Ok, QxPrompter::Icon::Warning);
+}
+
+bool TMainForm::startSession()
+{
+  // The SNMPv3 boot counter is per user and never in the program's folder.
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+  try {
+    StartSession(folder);
+    return true;
+  } catch (const QxException& error) {
+    showStartupMessage(QLatin1String(qap::ModelName),
+                       QStringLiteral("The module cannot start: %1\n(SNMPv3 boot counter folder: %2)")
+                           .arg(error.message(), QDir::toNativeSeparators(folder)));
+    return false;
+  }
+}
+
+void TMainForm::takeSessionSettings()
+{
+  qap::StartupSettings& s = startup_.settings;
+  s.Address = QxSNMPDevice.Address;
+  s.Port = QxSNMPDevice.Port;
+  s.ContextEngineID = QxSNMPScope.ContextEngineID;
+  s.ContextName = QxSNMPScope.ContextName;
+  s.Version = QxSNMPSecurity.Version;
+  s.ReadCommunity = QxSNMPSecurity.ReadCommunity;
+  s.WriteCommunity = QxSNMPSecurity.WriteCommunity;
+  s.SecurityModel = QxSNMPSecurity.SecurityModel;
+  s.SecurityLevel = QxSNMPSecurity.SecurityLevel;
+  s.SecurityName = QxSNMPSecurity.SecurityName;
+  s.AuthPassword = QxSNMPSecurity.AuthPassword;
+  s.PrivPassword = QxSNMPSecurity.PrivPassword;
+  s.AuthProtocol = QxSNMPSecurity.AuthProtocol;
+  s.PrivProtocol = QxSNMPSecurity.PrivProtocol;
+}
+
+void TMainForm::giveSessionSettings() const
+{
+  const qap::StartupSettings& s = startup_.settings;
+  QxSNMPDevice.Address = s.Address;
+  QxSNMPDevice.Port = s.Port;
+  QxSNMPScope.ContextEngineID = s.ContextEngineID;
+  QxSNMPScope.ContextName = s.ContextName;
+  QxSNMPSecurity.Version = s.Version;
+  QxSNMPSecurity.ReadCommunity = s.ReadCommunity;
+  QxSNMPSecurity.WriteCommunity = s.WriteCommunity;
+  QxSNMPSecurity.SecurityModel = s.SecurityModel;
+  QxSNMPSecurity.SecurityLevel = s.SecurityLevel;
+  QxSNMPSecurity.SecurityName = s.SecurityName;
+  QxSNMPSecurity.AuthPassword = s.AuthPassword;
+  QxSNMPSecurity.PrivPassword = s.PrivPassword;
+  QxSNMPSecurity.AuthProtocol = s.AuthProtocol;
+  QxSNMPSecurity.PrivProtocol = s.PrivProtocol;
+}
+
+TMainForm::Outcome TMainForm::FormCreate(const QStringList& arguments)
+{
+  // The client area is the front panel plus the status bar; the window
+  // keeps that size (no maximize button, no resizing).
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                 | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  if (!startSession())
+    return Outcome::SessionFailed;
+  QxSNMPSecurity.Version = SNMP_V1;
+
+  const qap::HostRegistry registry = qap::readHostRegistry();
+  qap::loadCatalogsPass2(qap::catalogFolder2(registry.helpPath));
+  const QString profileFolder = qap::profileFolder(registry);
+
+  if (arguments.isEmpty()) {
+    Timer4.stop();
+    showStartupMessage(QLatin1String(qap::ModelName), QLatin1String(qap::HostOnlyMessage));
+    return Outcome::NoArguments;
+  }
+
+  takeSessionSettings();
+  startup_.deviceAddressText.clear();
+  startup_.profileVersionText.clear();
+  try {
+    qap::applyArguments(arguments, profileFolder, startup_);
+  } catch (const qap::StartupError& error) {
+    showStartupMessage(QLatin1String(qap::ModelName), error.message());
+    return Outcome::BadSettings;
+  }
+  giveSessionSettings();
+  qCDebug(lcStartup).noquote() << "session:" << qap::describeForLog(startup_.settings);
+
+  setWindowTitle(QLatin1String(qap::ModelName) + QLatin1String(" : ") + startup_.deviceAddressText);
+
+  if (!instanceLock_.acquire(windowTitle())) {
+    Timer4.stop();
+    showStartupMessage(QStringLiteral("Warning"), QLatin1String(qap::InstanceMessage));
+    return Outcome::AnotherInstance;
+  }
+
+  startPolling();
+  return Outcome::Running;
+}
+
+void TMainForm::startPolling()
+{
+  lampBinding_ = makeBinding(this, qap::LampTable);
+  lampBinding_->Request.Timeout = timing_.lampTimeout;
+  lampBinding_->Request.Retries = 0;
+  lampBinding_->SetStatusTarget(QxStatusTarget(statusPanel_));
+  lampBinding_->OnReadDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { lampUpdate(result); };
+
+  addressBinding_ = makeBinding(this, qap::DeviceAddressTable);
+  addressBinding_->BindEdit(qap::IPAddressVar, QStringLiteral("%s"), {ui_->IPAddressEdit});
+  addressBinding_->BindEdit(qap::SubnetMaskVar, QStringLiteral("%s"), {ui_->SubMaskEdit});
+  Timer4Timer();
+
+  saveBinding_ = makeBinding(this, qap::SaveTable);
+  saveBinding_->BindControl(qap::SaveActivateVar, ui_->CB_Active);
+  saveBinding_->BindControl(qap::DiscardChangesVar, ui_->CB_Discard);
+  saveBinding_->OnWriteDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { saveWriteDone(result); };
+
+  savePending_ = false;
+  Timer1Timer();
+  Timer1.start();
+  Timer4.start();
+}
+
+// ---- lamps -----------------------------------------------------------------
+
+QxLampShape* TMainForm::lamp(qap::Lamp which) const
+{
+  switch (which) {
+  case qap::Lamp::Power: return ui_->Sh_power;
+  case qap::Lamp::Lan: return ui_->Sh_Lan;
+  case qap::Lamp::Band11g: return ui_->Sh_11g;
+  case qap::Lamp::Band11a: return ui_->Sh_11a;
+  }
+  return nullptr;
+}
+
+void TMainForm::Timer1Timer()
+{
+  if (!lampBinding_)
+    return;
+  try {
+    lampBinding_->Refresh();
+  } catch (const QxException& error) {
+    // An address that cannot be resolved fails every poll the same way; it
+    // is shown like a device that does not answer, not as a box every 3 s.
+    lampsOffLine(error.message());
+  }
+}
+
+void TMainForm::lampsOffLine(const QString& message)
+{
+  Timer2.stop();
+  Timer3.stop();
+  statusPanel_->setText(message);
+  for (const qap::Lamp which : qap::AllLamps) {
+    lamp(which)->setColor(QxLampShape::OffColor);
+    lamp(which)->setBlinking(false);
+  }
+}
+
+void TMainForm::lampUpdate(const QxSNMPError& result)
+{
+  if (result.Code != 0) {
+    qCDebug(lcShell).noquote() << "lamp poll failed:" << result.Message;
+    lampsOffLine(result.Message);
+    return;
+  }
+  const int led = qap::ledValue(lampBinding_->Request.Vars.Item(0).Value);
+  qCDebug(lcShell) << "lamp update: stLED" << Qt::hex << Qt::showbase << led << (answered_ ? "" : "(first answer)");
+  statusPanel_->setText(QLatin1String(qap::ReadyText));
+  bool slowBlink = false;
+  for (const qap::Lamp which : qap::AllLamps) {
+    const qap::LampState state = qap::lampState(led, which);
+    lamp(which)->setColor(state.on ? QxLampShape::OnColor : QxLampShape::OffColor);
+    lamp(which)->setBlinking(state.blink);
+    if (state.blink && which != qap::Lamp::Lan)
+      slowBlink = true;
+  }
+  // The blink timers only flip lamps that blink; they are left stopped while
+  // nothing blinks, so an idle module does not wake ten times a second.
+  if (slowBlink && !Timer2.isActive())
+    Timer2.start();
+  else if (!slowBlink)
+    Timer2.stop();
+  const bool fastBlink = lamp(qap::Lamp::Lan)->blinking();
+  if (fastBlink && !Timer3.isActive())
+    Timer3.start();
+  else if (!fastBlink)
+    Timer3.stop();
+
+  if (!answered_) {
+    answered_ = true;
+    if (!qEnvironmentVariableIsEmpty("QAP5100_SCREENSHOT"))
+      QTimer::singleShot(300, this, &TMainForm::takeScreenshot);
+  }
+}
+
+void TMainForm::Timer2Timer()
+{
+  for (const qap::Lamp which : {qap::Lamp::Power, qap::Lamp::Band11a, qap::Lamp::Band11g}) {
+    if (lamp(which)->blinking())
+      lamp(which)->toggle();
+  }
+}
+
+void TMainForm::Timer3Timer()
+{
+  if (lamp(qap::Lamp::Lan)->blinking())
+    lamp(qap::Lamp::Lan)->toggle();
+}
+
+void TMainForm::takeScreenshot()
+{
+  const QString path = qEnvironmentVariable("QAP5100_SCREENSHOT");
+  if (grab().save(path, "PNG"))
+    std::fprintf(stderr, "qap5100: saved a screenshot of the main window to %s\n", qPrintable(path));
+  else
+    std::fprintf(stderr, "qap5100: cannot save a screenshot to %s\n", qPrintable(path));
+  std::fflush(stderr);
+}
+
+// ---- device address ----------------------------------------------------------
+
+void TMainForm::Timer4Timer()
+{
+  if (!addressBinding_)
+    return;
+  try {
+    addressBinding_->Refresh();  // a failed read changes nothing and shows nothing
+  } catch (const QxException& error) {
+    qCDebug(lcShell).noquote() << "address poll:" << error.message();
+  }
+}
+
+QString TMainForm::deviceAddress() const
+{
+  return ui_->IPAddressEdit->text();
+}
+
+QString TMainForm::subnetMask() const
+{
+  return ui_->SubMaskEdit->text();
+}
+
+QString TMainForm::statusText() const
+{
+  return statusPanel_->text();
+}
+
+void TMainForm::setMainWindowEnabled(bool enabled)
+{
+  // The menu and the panel, not the window itself: the waiting dialog is the
+  // window's child and must stay alive to its timer.
+  ui_->MainMenu1->setEnabled(enabled);
+  centralWidget()->setEnabled(enabled);
+}
+
+// ---- configuration commands ------------------------------------------------------
+
+void TMainForm::cfSaveandActivate1Click()
+{
+  if (!saveBinding_)
+    return;
+  QxSNMPVarList& vars = saveBinding_->Request.Vars;
+  vars.Item(qap::SaveActivateVar).Access = ACC_READWRITE;
+  vars.Item(qap::DiscardChangesVar).Access = ACC_INVALID;
+  ui_->CB_Active->setCurrentIndex(1);
+  savePending_ = true;
+  qCDebug(lcShell) << "Save and Activate";
+  try {
+    saveBinding_->Apply(true, true, QString(), nullptr);
+  } catch (const QxException& error) {
+    // Nothing was sent, so no completion will clear the flag; left set, it
+    // would turn the next Discard Changes into a restart wait.
+    savePending_ = false;
+    statusPanel_->setText(error.message());
+  }
+}
+
+void TMainForm::cfDiscardChanges1Click()
+{
+  if (!saveBinding_)
+    return;
+  const QxPrompter::Button answer = QxPrompter::Current().Message(
+      this, QStringLiteral("Warning"), QLatin1String(DiscardQuestion), QxPrompter::Buttons::OkCancel,
+      QxPrompter::Icon::Warning);
+  if (answer != QxPrompter::Button::Ok)
+    return;
+  QxSNMPVarList& vars = saveBinding_->Request.Vars;
+  vars.Item(qap::DiscardChangesVar).Access = ACC_READWRITE;
+  vars.Item(qap::SaveActivateVar).Access = ACC_INVALID;
+  ui_->CB_Discard->setCurrentIndex(1);
+  qCDebug(lcShell) << "Discard Changes";
+  try {
+    saveBinding_->Apply(true, true, QString(), nullptr);
+  } catch (const QxException& error) {
+    statusPanel_->setText(error.message());
+  }
+}
+
+void TMainForm::saveWriteDone(const QxSNMPError& result)
+{
+  if (result.Code != 0)
+    qCWarning(lcShell).noquote() << "configuration command failed:" << result.Message;
+  if (!savePending_)
+    return;
+  // Also after a failed write: the device may have restarted before it could answer.
+  waiting_.reset();
+  waiting_ = std::make_unique<TFM_Waiting>(this);
+  waiting_->show();
+  setMainWindowEnabled(false);
+  savePending_ = false;
+}
+
+// ---- pages -------------------------------------------------------------------
+
+void TMainForm::openPage(qap::Page page)
+{
+  const qap::PageFactory factory = qap::pageFactory(page);
+  if (!factory)
+    return;
+  try {
+    const std::unique_ptr<QDialog> dialog = factory(this);
+    dialog->exec();
+  } catch (const QxException& error) {
+    QxPrompter::Current().Message(this, ProgramFileName(), error.message(), QxPrompter::Buttons::Ok,
+                                  QxPrompter::Icon::Critical);
+  }
+}
+
+void TMainForm::About1Click()
+{
+  TAboutForm about(this);
+  about.exec();
+}

@@ -1,0 +1,133 @@
+#pragma once
+// TMainForm: the module's main window. It shows the device's front panel
+// with four lamps that follow the device's LEDs (stLED, read every 3 s),
+// keeps the device's address and mask for the pages (read every 2 s), opens
+// the pages from its menu and offers Save and Activate and Discard Changes.
+//
+// Start-up happens in two steps, as the host integration expects: the
+// constructor loads the shipped message catalogs, FormCreate() does the rest
+// (session, registry, host catalogs, switches and profile, caption, instance
+// guard, polling) and says whether the module runs.
+
+#include "commandline.h"
+#include "instancelock.h"
+#include "lamps.h"
+#include "mainwindowaccess.h"
+#include "pagetable.h"
+
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+
+namespace Ui {
+class TMainForm;
+}
+class QLabel;
+class QxLampShape;
+class QxSNMPRequest2Edits;
+class TFM_Waiting;
+struct QxSNMPError;
+
+namespace qap {
+// The intervals of the main window's timers and the lamp poll's time-out
+// (hundredths of a second). Tests shorten them; the program keeps these.
+struct MainFormTiming {
+  int lampPollMs = 3000;
+  int slowBlinkMs = 500;
+  int fastBlinkMs = 100;
+  int addressPollMs = 2000;
+  int lampTimeout = 600;
+};
+}  // namespace qap
+
+class TMainForm : public QMainWindow, public qap::MainWindowAccess {
+  Q_OBJECT
+public:
+  using Timing = qap::MainFormTiming;
+
+  // How FormCreate ended; anything but Running ends the module with that exit code.
+  enum class Outcome { Running = 0, NoArguments = 2, AnotherInstance = 3, BadSettings = 4, SessionFailed = 5 };
+
+  TMainForm() : TMainForm(Timing{}) {}
+  explicit TMainForm(const Timing& timing);
+  ~TMainForm() override;
+
+  // Steps of the creation handler: everything from the SNMP session to the
+  // start of polling. `arguments` are the host's switches (without the program).
+  Outcome FormCreate(const QStringList& arguments);
+
+  // What pages and the waiting dialog use (MainWindowAccess).
+  QString deviceAddress() const override;
+  QString subnetMask() const override;
+  QString statusText() const override;
+  void setMainWindowEnabled(bool enabled) override;
+  QWidget* widget() override { return this; }
+
+  // The waiting dialog of Save and Activate, while it exists.
+  TFM_Waiting* waitingDialog() const { return waiting_.get(); }
+  QxLampShape* lamp(qap::Lamp which) const;
+  // The settings start-up decided (before they went into the session records).
+  const qap::StartupState& startup() const { return startup_; }
+
+  // Menu handlers.
+  void hInformation1Click() { openPage(qap::Page::HomeInformation); }
+  void bWireless1Click() { openPage(qap::Page::Wireless); }
+  void bLan1Click() { openPage(qap::Page::Lan); }
+  void adPerformance1Click() { openPage(qap::Page::Performance); }
+  void adGrouping1Click() { openPage(qap::Page::Grouping); }
+  void adMultiSSID1Click() { openPage(qap::Page::MultiSSID); }
+  void adEthernetFilters1Click() { openPage(qap::Page::EthernetFilter); }
+  void adWirelessMACACL1Click() { openPage(qap::Page::WirelessMacAcl); }
+  void adWirelessIPACL1Click() { openPage(qap::Page::WirelessIpAcl); }
+  void adWirelessPartition1Click() { openPage(qap::Page::WirelessPartition); }
+  void tAdmin2Click() { openPage(qap::Page::Admin); }
+  void tFirmware1Click() { openPage(qap::Page::Firmware); }
+  void tUpdate1Click() { openPage(qap::Page::ConfigFile); }
+  void tSNTP1Click() { openPage(qap::Page::Sntp); }
+  void stDeviceInfo2Click() { openPage(qap::Page::DeviceInfo); }
+  void stIndication1Click() { openPage(qap::Page::Indication); }
+  void stClient1Click() { openPage(qap::Page::ClientInfo); }
+  void WDSInformation1Click() { openPage(qap::Page::WdsInfo); }
+  void stStats1Click() { openPage(qap::Page::Stats); }
+  void stViewLog1Click() { openPage(qap::Page::ViewLog); }
+  void stLogSetting1Click() { openPage(qap::Page::LogSetting); }
+  void sySystemSetting1Click() { openPage(qap::Page::System); }
+  void cfSaveandActivate1Click();
+  void cfDiscardChanges1Click();
+  void About1Click();
+
+private:
+  void connectMenu();
+  void openPage(qap::Page page);
+  void showStartupMessage(const QString& caption, const QString& text);
+  bool startSession();
+  void takeSessionSettings();
+  void giveSessionSettings() const;
+  void startPolling();
+
+  void Timer1Timer();  // lamp poll
+  void Timer2Timer();  // blinking of power, 802.11a and 802.11g
+  void Timer3Timer();  // blinking of LAN
+  void Timer4Timer();  // device address poll
+  void lampUpdate(const QxSNMPError& result);
+  void lampsOffLine(const QString& message);
+  void saveWriteDone(const QxSNMPError& result);
+  void takeScreenshot();
+
+  std::unique_ptr<Ui::TMainForm> ui_;
+  QLabel* statusPanel_ = nullptr;
+  const Timing timing_;
+  QTimer Timer1;
+  QTimer Timer2;
+  QTimer Timer3;
+  QTimer Timer4;
+  qap::StartupState startup_;
+  qap::InstanceLock instanceLock_;
+  std::unique_ptr<TFM_Waiting> waiting_;
+  bool savePending_ = false;
+  bool answered_ = false;  // a lamp poll has succeeded since start
+  // Declared last: destroyed first, while the controls they fill still exist.
+  std::unique_ptr<QxSNMPRequest2Edits> lampBinding_;
+  std::unique_ptr<QxSNMPRequest2Edits> addressBinding_;
+  std::unique_ptr<QxSNMPRequest2Edits> saveBinding_;
+};
