@@ -1,0 +1,90 @@
+// The pure checks behind the pages: the MAC range end shown on the device
+// information page and the LAN page's subnet mask check.
+#include "macrange.h"
+#include "subnetmask.h"
+
+#include <QTest>
+
+class TestPageChecks : public QObject {
+  Q_OBJECT
+
+private slots:
+  void macRangeEnd_data();
+  void macRangeEnd();
+  void subnetMask_data();
+  void subnetMask();
+};
+
+void TestPageChecks::macRangeEnd_data()
+{
+  QTest::addColumn<QString>("start");
+  QTest::addColumn<int>("offset");
+  QTest::addColumn<QString>("end");
+  QTest::addColumn<bool>("overflow");
+  QTest::newRow("last digit only") << "0011A0C05151" << 6 << "0011A0C05157" << false;
+  QTest::newRow("carry into one digit") << "0011A0C0515A" << 6 << "0011A0C05160" << false;
+  QTest::newRow("carry through two digits") << "0011A0C054FD" << 6 << "0011A0C05503" << false;
+  QTest::newRow("lower case in, upper case out") << "0011a0c054fa" << 6 << "0011A0C05500" << false;
+  QTest::newRow("offset 0 only changes the case") << "00aa00bb00cc" << 0 << "00AA00BB00CC" << false;
+  QTest::newRow("largest offset") << "000000000001" << 15 << "000000000010" << false;
+  QTest::newRow("runs past the first digit") << "FFFFFFFFFFFB" << 6 << "000000000000" << true;
+  QTest::newRow("just below the overflow") << "FFFFFFFFFFF9" << 6 << "FFFFFFFFFFFF" << false;
+  // Only an address of exactly twelve hex digits has a range; anything else
+  // would produce a made-up address.
+  QTest::newRow("failed read marker") << "(NULL)" << 6 << "" << false;
+  QTest::newRow("empty") << "" << 6 << "" << false;
+  QTest::newRow("eleven digits") << "0011A0C0510" << 6 << "" << false;
+  QTest::newRow("thirteen digits") << "0011A0C051011" << 6 << "" << false;
+  QTest::newRow("separators") << "00:11:A0:C0:51:01" << 6 << "" << false;
+  QTest::newRow("not hex") << "0011A0C0510G" << 6 << "" << false;
+}
+
+void TestPageChecks::macRangeEnd()
+{
+  QFETCH(QString, start);
+  QFETCH(int, offset);
+  QFETCH(QString, end);
+  QFETCH(bool, overflow);
+  const qap::MacRangeEnd range = qap::macRangeEnd(start, offset);
+  QCOMPARE(range.text, end);
+  QCOMPARE(range.overflow, overflow);
+}
+
+void TestPageChecks::subnetMask_data()
+{
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<bool>("accepted");
+  QTest::newRow("class C") << "255.255.255.0" << true;
+  QTest::newRow("class B") << "255.255.0.0" << true;
+  QTest::newRow("two bits") << "192.0.0.0" << true;
+  QTest::newRow("thirty bits") << "255.255.255.252" << true;
+  QTest::newRow("thirty-one bits") << "255.255.255.254" << true;
+  QTest::newRow("eight bits") << "255.0.0.0" << true;
+  // Parts are decimal: read as octal, "0255" would be 173 and break the run of ones.
+  QTest::newRow("leading zeros are decimal") << "255.255.0255.000" << true;
+  QTest::newRow("zero bits between ones") << "255.0.255.0" << false;
+  QTest::newRow("one bit") << "128.0.0.0" << false;
+  QTest::newRow("all ones") << "255.255.255.255" << false;
+  QTest::newRow("all zeros") << "0.0.0.0" << false;
+  QTest::newRow("low bits first") << "3.0.0.0" << false;
+  QTest::newRow("three parts") << "255.255.255" << false;
+  QTest::newRow("five parts") << "255.255.255.0.0" << false;
+  QTest::newRow("leading dot") << ".255.255.0" << false;
+  QTest::newRow("empty part") << "255..255.0" << false;
+  QTest::newRow("part above 255") << "255.256.0.0" << false;
+  QTest::newRow("part of 1") << "255.255.1.0" << false;
+  QTest::newRow("letters") << "255.255.25x.0" << false;
+  QTest::newRow("signed part") << "255.255.+255.0" << false;
+  QTest::newRow("blank in part") << "255.255.255. 0" << false;
+  QTest::newRow("empty") << "" << false;
+}
+
+void TestPageChecks::subnetMask()
+{
+  QFETCH(QString, text);
+  QFETCH(bool, accepted);
+  QCOMPARE(qap::IsValidSubnetMask(text), accepted);
+}
+
+QTEST_APPLESS_MAIN(TestPageChecks)
+#include "tst_pagechecks.moc"
