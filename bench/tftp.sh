@@ -23,7 +23,8 @@ cleanup() {
   [ -z "$reference_pid" ] || kill "$reference_pid" 2>/dev/null || true
   rm -rf "$work"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 # in.tftpd drops to its own user inside the served folder: keep it readable.
 mkdir "$work/serve"

@@ -8,6 +8,7 @@
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
+#include <map>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,23 +22,36 @@ void OnSignal(int)
   [[maybe_unused]] const auto ignored = ::write(signalPipe[1], &byte, 1);
 }
 
+// The texts of an event line that stay the same through a session, encoded
+// once when the session starts: a transfer reports an event for every block.
+struct SessionTexts {
+  QByteArray peer;
+  QByteArray file;
+};
+std::map<int32_t, SessionTexts> sessionTexts;
+
 void PrintEvent(const QxTFTPMsg& msg)
 {
-  QByteArray line;
-  line.reserve(200);
-  line.append("event ").append(QByteArray::number(msg.Status));
-  line.append(" \"").append(msg.StatusText.toUtf8()).append("\"");
-  line.append(" session=").append(QByteArray::number(msg.SessionNumber));
-  line.append(msg.Opcode == 1 ? " read" : " write");
-  line.append(" peer=").append(msg.PeerAddress.toLatin1()).append(':').append(QByteArray::number(msg.PeerPort));
-  line.append(" file=\"").append(msg.FileName.toUtf8()).append("\"");
-  line.append(" bytes=").append(QByteArray::number(msg.TotalBytes));
-  line.append(" sends=").append(QByteArray::number(msg.SendCount)).append('\n');
-  std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+  auto texts = sessionTexts.find(msg.SessionNumber);
+  if (texts == sessionTexts.end()) {
+    texts = sessionTexts
+                .emplace(msg.SessionNumber, SessionTexts{msg.PeerAddress.toUtf8() + ':' + QByteArray::number(msg.PeerPort),
+                                                         msg.FileName.toUtf8()})
+                .first;
+  }
+  static std::map<int32_t, QByteArray> statusTexts;
+  QByteArray& status = statusTexts[msg.Status];
+  if (status.isEmpty())
+    status = msg.StatusText.toUtf8();
+  std::fprintf(stdout, "event %d \"%s\" session=%d %s peer=%s file=\"%s\" bytes=%d sends=%d\n", msg.Status,
+               status.constData(), msg.SessionNumber, msg.Opcode == 1 ? "read" : "write",
+               texts->second.peer.constData(), texts->second.file.constData(), msg.TotalBytes, msg.SendCount);
   // Progress lines are many; the others are flushed at once so that a reader
   // of the output sees a transfer's outcome as it happens.
   if (msg.Status != TFTP_TRANSFERRING)
     std::fflush(stdout);
+  if (msg.Status == TFTP_DISCONNECTED)
+    sessionTexts.erase(texts);
 }
 
 }  // namespace
