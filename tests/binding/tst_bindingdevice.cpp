@@ -114,6 +114,7 @@ private slots:
   void asyncReadAndWrite();
   void syncTimeOut();
   void asyncTimeOut();
+  void destroyedWhileReading();
   void walkIntoListView();
   void numberedRowsSkipEmptySlots();
   void selectionEnablesControls();
@@ -325,6 +326,26 @@ void TestBindingDevice::asyncTimeOut()
   for (const QxSNMPError& e : results)
     QVERIFY(e.Code != 0);
   QVERIFY(page.status->currentMessage().isEmpty());
+}
+
+void TestBindingDevice::destroyedWhileReading()
+{
+  Page page;
+  auto b = groupingBinding(page, true);
+  b->Request.Port = qaptest::freeUdpPort();
+  b->Request.Timeout = 100;
+  b->Request.Retries = 0;
+  bindAllGrouping(*b, page);
+  int reads = 0;
+  b->OnReadDone = [&](QxSNMPRequest2Controls*, const QxSNMPError&) { ++reads; };
+  QVERIFY(b->Refresh());
+  const int wait = QxSNMPRequest::DestroyWaitMs;
+  QxSNMPRequest::DestroyWaitMs = 50;
+  b.reset();
+  QxSNMPRequest::DestroyWaitMs = wait;
+  // The time-out that comes later finds no binding to call.
+  QTest::qWait(1500);
+  QCOMPARE(reads, 0);
 }
 
 void TestBindingDevice::walkIntoListView()
