@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -180,6 +181,8 @@ struct QxSnmpEngine::Impl {
   {
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, q, [this] { onTimer(); });
+    clock.start();
+    netsnmp_large_fd_set_init(&scratchFds, FD_SETSIZE);
   }
 
   ~Impl()
@@ -189,10 +192,22 @@ struct QxSnmpEngine::Impl {
       closeChannel(*channel);
     for (auto& channel : retired)
       closeChannel(*channel);
+    netsnmp_large_fd_set_cleanup(&scratchFds);
   }
 
   QxSnmpEngine* q;
   QTimer timer;
+  QElapsedTimer clock;
+  qint64 armedDue = 0;  // clock time the timer fires at, while it is active
+  netsnmp_large_fd_set scratchFds;
+  Channel* lastChannel = nullptr;  // the channel of the previous send, checked first
+  struct Delivery {
+    Completion completion;
+    QxSnmpAnswer answer;
+  };
+  std::deque<Delivery> deliveries;  // answers whose completion has not run yet
+  bool drainPosted = false;
+  bool inPump = false;  // inside a net-snmp call made by the pump
   bool pumpEnabled = false;
   bool closing = false;
   uint64_t nextToken = 1;
@@ -242,6 +257,9 @@ struct QxSnmpEngine::Impl {
     handle.session = snmp_sess_open(&s);
     if (!handle.session)
       return false;
+    // net-snmp drops the flag when the session opens and would then probe for
+    // the engine ID inside the first send, blocking until the probe ends.
+    snmp_sess_session(handle.session)->flags |= SNMP_FLAGS_DONT_PROBE;
     netsnmp_transport* transport = snmp_sess_transport(handle.session);
     handle.fd = transport ? transport->sock : -1;
     if (handle.fd >= 0 && QCoreApplication::instance()) {
@@ -401,16 +419,35 @@ struct QxSnmpEngine::Impl {
     return ENGINE_OK;
   }
 
+  static bool serves(const Channel& c, const QxSnmpTarget& t, const QByteArray& community, int level)
+  {
+    const QxSnmpTarget& o = c.target;
+    if (o.version != t.version || o.port != t.port || o.retries != t.retries || o.timeout != t.timeout
+        || o.address != t.address)
+      return false;
+    if (t.version != SNMP_V3)
+      return c.community == community;
+    return c.securityLevel == level && o.securityName == t.securityName && o.authProtocol == t.authProtocol
+        && o.privProtocol == t.privProtocol && o.authPassword == t.authPassword && o.privPassword == t.privPassword;
+  }
+
   // The channel for a target and command, created on first use.
   Channel* channelFor(const QxSnmpTarget& t, const QxSnmpPdu& pdu, int& failure)
   {
-    const QByteArray community = pdu.command == QxPduCommand::Set ? t.writeCommunity : t.readCommunity;
+    const QByteArray& community = pdu.command == QxPduCommand::Set ? t.writeCommunity : t.readCommunity;
+    // Requests mostly go where the previous one went.
+    if (lastChannel && !lastChannel->stale && lastChannel->state != Channel::State::Failed
+        && serves(*lastChannel, t, community, pdu.securityLevel)) {
+      lastChannel->lastUse = ++useCounter;
+      return lastChannel;
+    }
     const QString key = channelKey(t, community, pdu.securityLevel);
     const auto it = channels.find(key);
     if (it != channels.end()) {
       Channel& existing = *it->second;
       if (!existing.stale && existing.state != Channel::State::Failed) {
         existing.lastUse = ++useCounter;
+        lastChannel = &existing;
         return &existing;
       }
       retire(it);
@@ -444,6 +481,7 @@ struct QxSnmpEngine::Impl {
     }
     channels[key] = std::move(channel);
     evictIdle();
+    lastChannel = &c;
     return &c;
   }
 
@@ -452,6 +490,8 @@ struct QxSnmpEngine::Impl {
     std::unique_ptr<Channel> channel = std::move(it->second);
     channels.erase(it);
     channel->stale = true;
+    if (lastChannel == channel.get())
+      lastChannel = nullptr;
     if (channel->outstanding == 0)
       closeChannel(*channel);
     else
@@ -546,9 +586,11 @@ struct QxSnmpEngine::Impl {
     o.completion = std::move(completion);
     o.syncSlot = std::move(syncSlot);
     ++c->outstanding;
+    // A synchronous request waits by itself; the timer is set when it is done.
+    const bool arm = !o.syncSlot;
     if (c->state == Channel::State::Discovering) {
       c->queued.push_back(token);
-      settle();
+      settle(arm);
       return ENGINE_OK;
     }
     const int status = sendNow(token);
@@ -558,10 +600,10 @@ struct QxSnmpEngine::Impl {
         --c->outstanding;
       else
         return ENGINE_OK;
-      settle();
+      settle(arm);
       return status;
     }
-    settle();
+    settle(arm);
     return ENGINE_OK;
   }
 
@@ -589,7 +631,9 @@ struct QxSnmpEngine::Impl {
       onDiscoveryEvent(op, pdu, it);
       return;
     }
-    QxSnmpAnswer a = failedAnswer(ENGINE_OK, o.channel->target, o.pdu);
+    QxSnmpAnswer a;
+    a.agentAddress = o.channel->target.address;
+    a.agentPort = o.channel->target.port;
     if (closing) {
       a.status = ENGINE_CLOSING;
     } else if (op == NETSNMP_CALLBACK_OP_TIMED_OUT) {
@@ -616,6 +660,9 @@ struct QxSnmpEngine::Impl {
       if (a.status == ENGINE_UNMAPPED)
         qCDebug(lcSnmp) << "unexpected answer: event" << op << "command" << pdu->command << "error" << error;
     }
+    // Without varbinds of the answer, those of the request stand for them.
+    if (!pdu || pdu->command != SNMP_MSG_RESPONSE)
+      a.varbinds = withoutValues(o.pdu.varbinds);
     finish(it, std::move(a));
   }
 
@@ -636,7 +683,36 @@ struct QxSnmpEngine::Impl {
     if (o.syncSlot) {
       *o.syncSlot = std::move(answer);
     } else if (o.completion && !closing) {
-      q->Post([completion = std::move(o.completion), answer = std::move(answer)] { completion(answer); });
+      deliveries.push_back({std::move(o.completion), std::move(answer)});
+      // Inside the pump the answers are delivered as soon as net-snmp has
+      // returned; anywhere else (a synchronous wait) by the event loop.
+      if (!inPump)
+        postDrain();
+    }
+  }
+
+  void postDrain()
+  {
+    if (drainPosted)
+      return;
+    drainPosted = true;
+    q->Post([this] {
+      drainPosted = false;
+      drain();
+    });
+  }
+
+  // Runs the completions of the answers collected so far, never from inside net-snmp.
+  void drain()
+  {
+    while (!deliveries.empty()) {
+      Delivery next = std::move(deliveries.front());
+      deliveries.pop_front();
+      // A completion may run a nested event loop (a modal dialog): the
+      // answers behind it must still be delivered there.
+      if (!deliveries.empty())
+        postDrain();
+      next.completion(next.answer);
     }
   }
 
@@ -658,7 +734,7 @@ struct QxSnmpEngine::Impl {
 
   // Work that must not run inside a net-snmp call: finishing discoveries,
   // sending what waited for them, closing unused sessions, re-arming the timer.
-  void settle()
+  void settle(bool arm = true)
   {
     for (auto& [key, channel] : channels) {
       Channel& c = *channel;
@@ -686,8 +762,10 @@ struct QxSnmpEngine::Impl {
         }
       }
     }
-    dropRetired();
-    rearm();
+    if (!retired.empty())
+      dropRetired();
+    if (arm)
+      rearm();
   }
 
   // --- event delivery ---------------------------------------------------------
@@ -725,10 +803,7 @@ struct QxSnmpEngine::Impl {
       int numfds = 0;
       int block = 1;
       timeval tv{};
-      netsnmp_large_fd_set fds;
-      netsnmp_large_fd_set_init(&fds, FD_SETSIZE);
-      snmp_sess_select_info2(h->session, &numfds, &fds, &tv, &block);
-      netsnmp_large_fd_set_cleanup(&fds);
+      snmp_sess_select_info2(h->session, &numfds, &scratchFds, &tv, &block);
       if (!block) {
         const int ms = pollTimeoutMs(tv);
         best = best < 0 ? ms : std::min(best, ms);
@@ -746,25 +821,39 @@ struct QxSnmpEngine::Impl {
   void rearm()
   {
     const int ms = pumpEnabled ? nextTimeoutMs() : -1;
-    if (ms < 0)
+    if (ms < 0) {
       timer.stop();
-    else
-      timer.start(ms);
+      return;
+    }
+    // Restarting the timer costs more than an early wake-up that finds
+    // nothing to do and sets it again.
+    const qint64 due = clock.elapsed() + ms;
+    if (timer.isActive() && armedDue <= due)
+      return;
+    armedDue = due;
+    timer.start(ms);
   }
 
   void onReadable(void* session, int fd)
   {
     // The notifier may fire for data a synchronous wait has already taken.
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN))
+    if (::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
+      inPump = true;
       readSession(session, fd);
+      inPump = false;
+    }
     settle();
+    drain();
   }
 
   void onTimer()
   {
+    inPump = true;
     processTimeouts();
+    inPump = false;
     settle();
+    drain();
   }
 
   // One round of a synchronous wait: sockets first, then time-outs.
@@ -777,13 +866,13 @@ struct QxSnmpEngine::Impl {
       fds.push_back(pollfd{h->fd, POLLIN, 0});
     const int next = nextTimeoutMs();
     const int wait = next < 0 ? maxMs : std::min(next, maxMs);
-    if (::poll(fds.data(), fds.size(), wait) > 0) {
-      for (size_t i = 0; i < fds.size(); ++i)
-        if (fds[i].revents & POLLIN)
-          readSession(all[i]->session, all[i]->fd);
-    }
-    processTimeouts();
-    settle();
+    const int ready = ::poll(fds.data(), fds.size(), wait);
+    for (size_t i = 0; ready > 0 && i < fds.size(); ++i)
+      if (fds[i].revents & POLLIN)
+        readSession(all[i]->session, all[i]->fd);
+    if (ready <= 0 || next == 0)
+      processTimeouts();
+    settle(false);
   }
 
   // --- trace ------------------------------------------------------------------
@@ -944,7 +1033,10 @@ QxSnmpAnswer QxSnmpEngine::SendSync(const QxSnmpTarget& target, const QxSnmpPdu&
     }
     d->waitOnce(static_cast<int>(std::min<qint64>(left, 1000)));
   }
-  return slot->value_or(d->failedAnswer(ENGINE_TIMEOUT, target, pdu));
+  d->rearm();
+  if (!slot->has_value())
+    return d->failedAnswer(ENGINE_TIMEOUT, target, pdu);
+  return std::move(**slot);
 }
 
 void QxSnmpEngine::Post(std::function<void()> fn)

@@ -2,56 +2,100 @@
 
 #include <algorithm>
 
+namespace {
+
+// Reads the sub-identifier at `pos` (after an optional leading dot); false at
+// the end of the text or where the text stops being an OID.
+bool nextPart(QStringView text, qsizetype& pos, uint32_t& value)
+{
+  if (pos == 0 && text.startsWith(QLatin1Char('.')))
+    ++pos;
+  if (pos >= text.size())
+    return false;
+  uint64_t v = 0;
+  const qsizetype start = pos;
+  for (; pos < text.size() && text[pos] != QLatin1Char('.'); ++pos) {
+    const QChar c = text[pos];
+    if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+      return false;
+    v = v * 10 + static_cast<uint64_t>(c.unicode() - '0');
+    if (v > UINT32_MAX)
+      return false;
+  }
+  if (pos == start)
+    return false;
+  if (pos < text.size()) {
+    ++pos;  // the dot
+    if (pos == text.size())
+      return false;  // a trailing dot
+  }
+  value = static_cast<uint32_t>(v);
+  return true;
+}
+
+// Whether the whole text is an OID of 1..128 sub-identifiers.
+bool isOid(QStringView text)
+{
+  qsizetype pos = 0;
+  size_t count = 0;
+  uint32_t value = 0;
+  while (nextPart(text, pos, value))
+    ++count;
+  return count > 0 && count <= kMaxOidParts && pos == text.size();
+}
+
+}  // namespace
+
 std::optional<QxOidParts> ParseOid(const QString& text)
 {
-  QStringView rest(text);
-  if (rest.startsWith(QLatin1Char('.')))
-    rest = rest.mid(1);
-  if (rest.isEmpty())
+  if (!isOid(text))
     return std::nullopt;
   QxOidParts parts;
-  uint64_t current = 0;
-  bool digitSeen = false;
-  for (const QChar c : rest) {
-    if (c == QLatin1Char('.')) {
-      if (!digitSeen || parts.size() >= kMaxOidParts)
-        return std::nullopt;
-      parts.push_back(static_cast<uint32_t>(current));
-      current = 0;
-      digitSeen = false;
-      continue;
-    }
-    if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-      return std::nullopt;
-    current = current * 10 + static_cast<uint64_t>(c.unicode() - '0');
-    if (current > UINT32_MAX)
-      return std::nullopt;
-    digitSeen = true;
-  }
-  if (!digitSeen || parts.size() >= kMaxOidParts)
-    return std::nullopt;
-  parts.push_back(static_cast<uint32_t>(current));
+  parts.reserve(16);
+  qsizetype pos = 0;
+  uint32_t value = 0;
+  while (nextPart(text, pos, value))
+    parts.push_back(value);
   return parts;
 }
 
 QString OidToText(const uint32_t* parts, size_t count)
 {
-  QString text;
-  text.reserve(static_cast<qsizetype>(count) * 4);
+  // Built in a byte buffer: this runs for every varbind of every answer.
+  QByteArray text(static_cast<qsizetype>(count) * 11, Qt::Uninitialized);
+  char* out = text.data();
   for (size_t i = 0; i < count; ++i) {
     if (i > 0)
-      text += QLatin1Char('.');
-    text += QString::number(parts[i]);
+      *out++ = '.';
+    char digits[10];
+    int n = 0;
+    uint32_t v = parts[i];
+    do {
+      digits[n++] = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v);
+    while (n > 0)
+      *out++ = digits[--n];
   }
-  return text;
+  text.truncate(out - text.data());
+  return QString::fromLatin1(text);
 }
 
 int CompareOids(const QString& a, const QString& b)
 {
-  const std::optional<QxOidParts> pa = ParseOid(a);
-  const std::optional<QxOidParts> pb = ParseOid(b);
-  if (!pa || !pb)
-    return pa ? 1 : (pb ? -1 : 0);
-  const auto order = std::lexicographical_compare_three_way(pa->begin(), pa->end(), pb->begin(), pb->end());
-  return order < 0 ? -1 : (order > 0 ? 1 : 0);
+  const bool validA = isOid(a);
+  const bool validB = isOid(b);
+  if (!validA || !validB)
+    return validA ? 1 : (validB ? -1 : 0);
+  // Compared as they are read, without building the sub-identifier lists.
+  qsizetype pa = 0, pb = 0;
+  for (;;) {
+    uint32_t va = 0, vb = 0;
+    const bool moreA = nextPart(a, pa, va);
+    const bool moreB = nextPart(b, pb, vb);
+    if (!moreA || !moreB)
+      return moreA ? 1 : (moreB ? -1 : 0);
+    if (va != vb)
+      return va < vb ? -1 : 1;
+  }
 }

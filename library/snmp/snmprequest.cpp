@@ -191,7 +191,7 @@ bool QxSNMPRequest::Read(bool first, bool& ok)
     return false;
   }
   const QxSnmpAnswer answer = engine().SendSync(target, pdu);
-  const int code = MapResult(answer.status).code;
+  const int code = answer.status == ENGINE_OK ? QX_OK : MapResult(answer.status).code;
   // noSuchName on a table walk is judged variable by variable below.
   if (code != QX_OK && !(code == QX_ERR_NOSUCHNAME && Vars.IsTable()))
     report(code, &ok);

@@ -214,6 +214,7 @@ void FakeAgent::run()
     const ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (n <= 0)
       continue;
+    ++datagrams_;
     FakeRequest request;
     if (!parseRequest(QByteArray(buffer, static_cast<qsizetype>(n)), request))
       continue;

@@ -49,6 +49,8 @@ public:
 
   uint16_t port() const { return port_; }
   int requestCount() const { return count_.load(); }
+  // Every datagram received, also those that are not SNMPv1/v2c requests.
+  int datagramCount() const { return datagrams_.load(); }
   std::vector<FakeRequest> requests() const;
 
   // Encoded values.
@@ -69,6 +71,7 @@ private:
   uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<int> count_{0};
+  std::atomic<int> datagrams_{0};
   mutable std::mutex mutex_;
   std::vector<FakeRequest> requests_;
   std::thread thread_;

@@ -121,6 +121,7 @@ private slots:
   void v3Failures_data();
   void v3Failures();
   void silentPort();
+  void v3DiscoveryDoesNotBlock();
   void invalidAddress_data();
   void invalidAddress();
   void syncAndAsyncInterleaved();
@@ -452,6 +453,28 @@ void TestSnmpAgent::silentPort()
   QCOMPARE(answer.Code, int(QX_ERR_TIMEOUT));
   QVERIFY(answer.Done);
   QCOMPARE(silent.requestCount(), 6);
+  QCOMPARE(request.Pending, 0);
+}
+
+void TestSnmpAgent::v3DiscoveryDoesNotBlock()
+{
+  FakeAgent silent([](const FakeRequest&) { return std::optional<FakeResponse>(); });
+  QxSNMPRequest request;
+  useProfile(request, QStringLiteral("v3 sha aes"), silent.port());
+  request.Timeout = 20;
+  request.Retries = 2;
+  request.Vars.Assign(scalars());
+  QxSNMPError answer;
+  bool answered = false;
+  request.ReadAsync([&](void*, const QxSNMPError& e, QxSNMPVarList&) { answer = e; answered = true; }, nullptr, true);
+  // Retries of the engine-ID probe come from the event loop: a probe made
+  // inside the call would have used them all before returning.
+  QVERIFY(silent.datagramCount() <= 1);
+  QVERIFY(!answered);
+  QTRY_VERIFY(answered);
+  QCOMPARE(answer.Code, int(QX_ERR_TIMEOUT));
+  QVERIFY(answer.Done);
+  QCOMPARE(silent.datagramCount(), 3);  // the probe and its two retries; the request itself never left
   QCOMPARE(request.Pending, 0);
 }
 
