@@ -58,6 +58,10 @@ void PrintEvent(const QxTFTPMsg& msg)
 
 int main(int argc, char* argv[])
 {
+  // A daemon without windows needs no GLib main-loop integration, and Qt's
+  // own event dispatcher costs less per socket event (one per block sent).
+  if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+    qputenv("QT_NO_GLIB", "1");
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("qap5100-tftpd"));
 
