@@ -59,6 +59,10 @@ TMainForm::TMainForm(const Timing& timing)
   statusPanel_->setMinimumWidth(50);
   ui_->MainStatusBar->setFixedHeight(StatusBarHeight);
 
+  // Members as well as children: destroyed with the window's members, yet
+  // found by name like the window's other parts.
+  for (QTimer* timer : {&Timer1, &Timer2, &Timer3, &Timer4})
+    timer->setParent(this);
   Timer1.setObjectName(QStringLiteral("Timer1"));
   Timer2.setObjectName(QStringLiteral("Timer2"));
   Timer3.setObjectName(QStringLiteral("Timer3"));
@@ -78,6 +82,14 @@ TMainForm::TMainForm(const Timing& timing)
 
 TMainForm::~TMainForm()
 {
+  // A binding waits for its outstanding answers while it is destroyed, and
+  // the event loop runs meanwhile: no timer may reach a binding on its way out.
+  for (QTimer* timer : {&Timer1, &Timer2, &Timer3, &Timer4})
+    timer->stop();
+  waiting_.reset();
+  lampBinding_.reset();
+  addressBinding_.reset();
+  saveBinding_.reset();
   if (qap::mainWindow() == this)
     qap::setMainWindow(nullptr);
 }

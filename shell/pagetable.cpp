@@ -2,6 +2,21 @@
 
 // Adding a page: include its header and put `&make<TFM_Name>` in its row.
 
+// A build without a page library (QAP_PARTS) leaves its menu items disabled.
+#if __has_include("information.h")
+#include "devinfo.h"
+#include "information.h"
+#define QAP_STATUS_PAGE(name) &make<name>
+#else
+#define QAP_STATUS_PAGE(name) nullptr
+#endif
+#if __has_include("lan.h")
+#include "lan.h"
+#define QAP_CONFIG_PAGE(name) &make<name>
+#else
+#define QAP_CONFIG_PAGE(name) nullptr
+#endif
+
 namespace qap {
 namespace {
 
@@ -16,9 +31,9 @@ std::unique_ptr<QDialog> make(QWidget* parent)
 PageFactory pageFactory(Page page)
 {
   switch (page) {
-  case Page::HomeInformation: return nullptr;
+  case Page::HomeInformation: return QAP_STATUS_PAGE(TFM_HomeInformation);
   case Page::Wireless: return nullptr;
-  case Page::Lan: return nullptr;
+  case Page::Lan: return QAP_CONFIG_PAGE(TFM_LanCfg);
   case Page::Performance: return nullptr;
   case Page::Grouping: return nullptr;
   case Page::MultiSSID: return nullptr;
@@ -30,7 +45,7 @@ PageFactory pageFactory(Page page)
   case Page::Firmware: return nullptr;
   case Page::ConfigFile: return nullptr;
   case Page::Sntp: return nullptr;
-  case Page::DeviceInfo: return nullptr;
+  case Page::DeviceInfo: return QAP_STATUS_PAGE(TFM_DevInfo);
   case Page::Indication: return nullptr;
   case Page::ClientInfo: return nullptr;
   case Page::WdsInfo: return nullptr;
