@@ -55,7 +55,7 @@ constexpr int kSecondaryMacCount = 6;
 TFM_DevInfo::TFM_DevInfo(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFM_DevInfo>())
 {
   ui_->setupUi(this);
-  setFixedSize(size());
+  setFixedSize(size().expandedTo(sizeHint()));
   qap::centreOnMainWindow(this);
   connect(ui_->Bt_Refa, &QPushButton::clicked, this, &TFM_DevInfo::Bt_RefaClick);
   connect(ui_->Bt_Refg, &QPushButton::clicked, this, &TFM_DevInfo::Bt_RefgClick);

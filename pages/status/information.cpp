@@ -25,7 +25,7 @@ TFM_HomeInformation::TFM_HomeInformation(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::TFM_HomeInformation>())
 {
   ui_->setupUi(this);
-  setFixedSize(size());
+  setFixedSize(size().expandedTo(sizeHint()));
   qap::centreOnMainWindow(this);
   FormCreate();
 }
