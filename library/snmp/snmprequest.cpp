@@ -183,9 +183,7 @@ bool QxSNMPRequest::Read(bool first, bool& ok)
     return false;
   }
   const QxSnmpTarget target = MakeTarget(*this);
-  QxSnmpPdu pdu;
-  ApplyScope(*this, pdu);
-  buildVarbinds(first ? PduKind::First : PduKind::Next, pdu);
+  QxSnmpPdu pdu = readPdu(first);
   if (!readCommand(pdu.command)) {
     report(QX_ERR_ITEM_TYPE, &ok);
     return false;
@@ -203,9 +201,7 @@ void QxSNMPRequest::ReadAsync(QxSNMPCompletion handler, void* data, bool first)
   if (!Enabled)
     return;
   const QxSnmpTarget target = MakeTarget(*this);
-  QxSnmpPdu pdu;
-  ApplyScope(*this, pdu);
-  buildVarbinds(first ? PduKind::First : PduKind::Next, pdu);
+  QxSnmpPdu pdu = readPdu(first);
   auto context = std::make_shared<AsyncContext>();
   context->handler = std::move(handler);
   context->data = data;
@@ -217,6 +213,24 @@ void QxSNMPRequest::ReadAsync(QxSNMPCompletion handler, void* data, bool first)
     return;
   }
   sendAsync(target, pdu, std::move(context));
+}
+
+QxSnmpPdu QxSNMPRequest::readPdu(bool first)
+{
+  QxSnmpPdu pdu;
+  ApplyScope(*this, pdu);
+  buildVarbinds(first ? PduKind::First : PduKind::Next, pdu);
+  return pdu;
+}
+
+QxSnmpPdu QxSNMPRequest::writePdu(const QString& selection, const QStringList* values)
+{
+  QxSnmpPdu pdu;
+  ApplyScope(*this, pdu);
+  pdu.command = QxPduCommand::Set;
+  const WriteScope scope(Vars);
+  prepareWrite(selection, values, pdu);
+  return pdu;
 }
 
 void QxSNMPRequest::prepareWrite(const QString& selection, const QStringList* values, QxSnmpPdu& pdu)
@@ -249,13 +263,7 @@ void QxSNMPRequest::Write(bool& ok, const QString& selection, const QStringList*
     return;
   }
   const QxSnmpTarget target = MakeTarget(*this);
-  QxSnmpPdu pdu;
-  ApplyScope(*this, pdu);
-  pdu.command = QxPduCommand::Set;
-  {
-    const WriteScope scope(Vars);
-    prepareWrite(selection, values, pdu);
-  }
+  const QxSnmpPdu pdu = writePdu(selection, values);
   const QxSnmpAnswer answer = engine().SendSync(target, pdu);
   const int code = MapResult(answer.status).code;
   if (code != QX_OK)
@@ -268,13 +276,7 @@ void QxSNMPRequest::WriteAsync(QxSNMPCompletion handler, void* data, bool values
   if (!Enabled)
     return;
   const QxSnmpTarget target = MakeTarget(*this);
-  QxSnmpPdu pdu;
-  ApplyScope(*this, pdu);
-  pdu.command = QxPduCommand::Set;
-  {
-    const WriteScope scope(Vars);
-    prepareWrite(selection, values, pdu);
-  }
+  const QxSnmpPdu pdu = writePdu(selection, values);
   auto context = std::make_shared<AsyncContext>();
   context->handler = std::move(handler);
   context->data = data;

@@ -95,6 +95,9 @@ private:
   enum class PduKind { First, Next, Set };
 
   void buildVarbinds(PduKind kind, QxSnmpPdu& pdu);
+  QxSnmpPdu readPdu(bool first);
+  // The selection and derived values last only while the PDU is built.
+  QxSnmpPdu writePdu(const QString& selection, const QStringList* values);
   bool readCommand(QxPduCommand& command) const;
   void sendAsync(const QxSnmpTarget& target, const QxSnmpPdu& pdu, std::shared_ptr<AsyncContext> context);
   void deliverFailure(std::shared_ptr<AsyncContext> context, int code);

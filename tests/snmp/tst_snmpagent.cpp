@@ -8,6 +8,7 @@
 #include "snmpengine.h"
 #include "snmprequest.h"
 #include "snmpsession.h"
+#include "snmptestsupport.h"
 
 #include <QtTest>
 
@@ -16,27 +17,9 @@
 
 namespace {
 
-struct VarSpec {
-  QString oid;
-  int syntax;
-  int access;
-};
-
-QxSNMPVarList makeList(const std::vector<VarSpec>& specs, uint8_t itemType, int keys = 0)
-{
-  std::vector<QByteArray> oids;
-  std::vector<QxSNMPVarDef> defs;
-  for (const VarSpec& s : specs)
-    oids.push_back(s.oid.toLatin1());
-  for (size_t i = 0; i < specs.size(); ++i)
-    defs.push_back({oids[i].constData(), "v", specs[i].syntax, specs[i].access});
-  defs.push_back({});
-  return QxSNMPVarList(defs.data(), itemType, keys);
-}
-
 QxSNMPVarList scalars()
 {
-  return makeList({{testOid("1"), SYN_INTEGER, ACC_READWRITE}, {testOid("3"), SYN_DISPLAYSTR, ACC_READONLY},
+  return MakeVarList({{testOid("1"), SYN_INTEGER, ACC_READWRITE}, {testOid("3"), SYN_DISPLAYSTR, ACC_READONLY},
                       {testOid("6"), SYN_COUNTER, ACC_READONLY}, {testOid("7"), SYN_TIMETICKS, ACC_READONLY},
                       {testOid("8"), SYN_OBJECTID, ACC_READONLY}},
       SVT_SV);
@@ -44,7 +27,7 @@ QxSNMPVarList scalars()
 
 QxSNMPVarList table()
 {
-  return makeList({{testOid("2.1.1"), SYN_INTEGER, ACC_NOTACCESS}, {testOid("2.1.2"), SYN_DISPLAYSTR, ACC_READONLY},
+  return MakeVarList({{testOid("2.1.1"), SYN_INTEGER, ACC_NOTACCESS}, {testOid("2.1.2"), SYN_DISPLAYSTR, ACC_READONLY},
                       {testOid("2.1.3"), SYN_INTEGER, ACC_READONLY}},
       MVT_UMV, 1);
 }
@@ -86,16 +69,6 @@ std::vector<Row> walkSync(QxSNMPRequest& request, bool& ok, int& reads)
 
 const std::vector<Row> kTableRows{
     {"1", "one", "10"}, {"2", "two", "20"}, {"3", "three", "30"}};
-
-int raisedCode(const std::function<void()>& operation)
-{
-  try {
-    operation();
-  } catch (const QxException& e) {
-    return e.code();
-  }
-  return 0;
-}
 
 }  // namespace
 
@@ -271,7 +244,7 @@ void TestSnmpAgent::walkTableWithTwoKeys()
 {
   QxSNMPRequest request;
   useProfile(request, QStringLiteral("v2c"), snmpd_.port());
-  request.Vars.Assign(makeList({{testOid("5.1.1"), SYN_INTEGER, ACC_NOTACCESS},
+  request.Vars.Assign(MakeVarList({{testOid("5.1.1"), SYN_INTEGER, ACC_NOTACCESS},
                                    {testOid("5.1.9"), SYN_DISPLAYSTR, ACC_NOTACCESS},
                                    {testOid("5.1.2"), SYN_DISPLAYSTR, ACC_READONLY}},
       MVT_FMV, 2));
@@ -286,7 +259,7 @@ void TestSnmpAgent::walkEmptyColumn()
 {
   QxSNMPRequest request;
   useProfile(request, QStringLiteral("v2c"), snmpd_.port());
-  request.Vars.Assign(makeList({{testOid("2.1.1"), SYN_INTEGER, ACC_NOTACCESS},
+  request.Vars.Assign(MakeVarList({{testOid("2.1.1"), SYN_INTEGER, ACC_NOTACCESS},
                                    {testOid("2.1.4"), SYN_INTEGER, ACC_READONLY}},
       MVT_UMV, 1));
   bool ok = true;
@@ -311,7 +284,7 @@ void TestSnmpAgent::setAndReadBack()
   QFETCH(QString, value);
   QxSNMPRequest request;
   useProfile(request, profile, snmpd_.port());
-  request.Vars.Assign(makeList({{testOid("1"), SYN_INTEGER, ACC_READWRITE}}, SVT_SV));
+  request.Vars.Assign(MakeVarList({{testOid("1"), SYN_INTEGER, ACC_READWRITE}}, SVT_SV));
   bool ok = true;
   request.Vars.Item(0).Value = value;
   request.Write(ok);
@@ -335,7 +308,7 @@ void TestSnmpAgent::setRefusedByTheAgent()
 {
   QxSNMPRequest request;
   useProfile(request, QStringLiteral("v2c"), snmpd_.port());
-  request.Vars.Assign(makeList({{testOid("1"), SYN_DISPLAYSTR, ACC_READWRITE}}, SVT_SV));
+  request.Vars.Assign(MakeVarList({{testOid("1"), SYN_DISPLAYSTR, ACC_READWRITE}}, SVT_SV));
   request.Vars.Item(0).Value = QStringLiteral("text");
   QxSNMPError reported;
   request.OnResult = [&](const QxSNMPError& e) { reported = e; };
@@ -499,10 +472,10 @@ void TestSnmpAgent::invalidAddress()
   const int sessions = QxSnmpEngine::Instance()->OpenSessionCount();
   bool ok = true;
   const auto noHandler = [](void*, const QxSNMPError&, QxSNMPVarList&) {};
-  QCOMPARE(raisedCode([&] { request.Read(true, ok); }), int(QX_ERR_ADDRESS));
-  QCOMPARE(raisedCode([&] { request.ReadAsync(noHandler, nullptr, true); }), int(QX_ERR_ADDRESS));
-  QCOMPARE(raisedCode([&] { request.Write(ok); }), int(QX_ERR_ADDRESS));
-  QCOMPARE(raisedCode([&] { request.WriteAsync(noHandler, nullptr, false); }), int(QX_ERR_ADDRESS));
+  QCOMPARE(RaisedCode([&] { request.Read(true, ok); }), int(QX_ERR_ADDRESS));
+  QCOMPARE(RaisedCode([&] { request.ReadAsync(noHandler, nullptr, true); }), int(QX_ERR_ADDRESS));
+  QCOMPARE(RaisedCode([&] { request.Write(ok); }), int(QX_ERR_ADDRESS));
+  QCOMPARE(RaisedCode([&] { request.WriteAsync(noHandler, nullptr, false); }), int(QX_ERR_ADDRESS));
   QCOMPARE(reported, 0);
   QCOMPARE(request.Pending, 0);
   QCOMPARE(QxSnmpEngine::Instance()->OpenSessionCount(), sessions);  // nothing was sent
@@ -634,7 +607,7 @@ void TestSnmpAgent::destroyedRequestIsNeverCalledBack()
   auto request = std::make_unique<QxSNMPRequest>();
   useProfile(*request, QStringLiteral("v2c"), late.port());
   request->Timeout = 300;
-  request->Vars.Assign(makeList({{testOid("1"), SYN_INTEGER, ACC_READWRITE}}, SVT_SV));
+  request->Vars.Assign(MakeVarList({{testOid("1"), SYN_INTEGER, ACC_READWRITE}}, SVT_SV));
   int called = 0;
   request->ReadAsync([&](void*, const QxSNMPError&, QxSNMPVarList&) { ++called; }, nullptr, true);
   request.reset();

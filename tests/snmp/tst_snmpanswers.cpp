@@ -6,6 +6,7 @@
 #include "oidtext.h"
 #include "snmprequest.h"
 #include "snmpsession.h"
+#include "snmptestsupport.h"
 
 #include <QtTest>
 
@@ -53,14 +54,7 @@ FakeBehaviour serve(Mib mib)
 // Variables X1..Xn under kBase; the first `keys` of them are table keys.
 void makeList(QxSNMPRequest& request, const std::vector<int>& syntaxes, uint8_t itemType, int keys = 0)
 {
-  std::vector<QByteArray> oids;
-  std::vector<QxSNMPVarDef> defs;
-  for (size_t i = 0; i < syntaxes.size(); ++i)
-    oids.push_back(oidOf(static_cast<int>(i) + 1).toLatin1());
-  for (size_t i = 0; i < syntaxes.size(); ++i)
-    defs.push_back({oids[i].constData(), "x", syntaxes[i], static_cast<int>(i) < keys ? ACC_NOTACCESS : ACC_READWRITE});
-  defs.push_back({});
-  request.Vars.Assign(QxSNMPVarList(defs.data(), itemType, keys));
+  request.Vars.Assign(MakeColumns(kBase, syntaxes, itemType, keys));
 }
 
 void pointAt(QxSNMPRequest& request, const FakeAgent& agent)
@@ -221,13 +215,7 @@ void TestSnmpAnswers::refusedBeforeSending()
   bool ok = true;
 
   makeList(request, {SYN_INTEGER}, SVT_SV);
-  int code = 0;
-  try {
-    request.Read(false, ok);
-  } catch (const QxException& e) {
-    code = e.code();
-  }
-  QCOMPARE(code, int(QX_ERR_GETNEXT_SINGLE));
+  QCOMPARE(RaisedCode([&] { request.Read(false, ok); }), int(QX_ERR_GETNEXT_SINGLE));
 
   makeList(request, {SYN_INTEGER}, 9);
   QVERIFY(!request.Read(true, ok));
@@ -244,13 +232,7 @@ void TestSnmpAnswers::refusedBeforeSending()
   QCOMPARE(request.Pending, 0);
 
   makeList(request, {SYN_UINT8}, SVT_SV);
-  code = 0;
-  try {
-    request.Read(true, ok);
-  } catch (const QxException& e) {
-    code = e.code();
-  }
-  QCOMPARE(code, int(QX_ERR_SYNTAX));
+  QCOMPARE(RaisedCode([&] { request.Read(true, ok); }), int(QX_ERR_SYNTAX));
   QCOMPARE(agent.requestCount(), 0);
 }
 
@@ -386,13 +368,7 @@ void TestSnmpAnswers::rowInstanceThatDoesNotFitTheKeys()
   pointAt(request, agent);
   makeList(request, {SYN_INTEGER, SYN_INTEGER, SYN_INTEGER}, MVT_UMV, 2);
   bool ok = true;
-  int code = 0;
-  try {
-    request.Read(true, ok);
-  } catch (const QxException& e) {
-    code = e.code();
-  }
-  QCOMPARE(code, int(QX_ERR_KEY_COUNT));
+  QCOMPARE(RaisedCode([&] { request.Read(true, ok); }), int(QX_ERR_KEY_COUNT));
 
   QxSNMPError result;
   bool answered = false;

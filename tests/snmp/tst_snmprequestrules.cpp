@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "optionlist.h"
 #include "snmprequest.h"
+#include "snmptestsupport.h"
 
 #include <QtTest>
 
@@ -12,30 +13,9 @@ namespace {
 const QxOptionList kEnable{{0, "Disable"}, {1, "Enable"}};
 const QString kBase = QStringLiteral("1.3.6.1.4.1.171.11.37.4.2.1.1");
 
-// A list of `syntaxes.size()` variables under kBase, the first `keys` of them table keys.
 void makeList(QxSNMPRequest& request, const std::vector<int>& syntaxes, int keys, uint8_t itemType = MVT_UMV)
 {
-  request.Vars.Clear();
-  std::vector<QByteArray> oids;
-  std::vector<QxSNMPVarDef> defs;
-  for (size_t i = 0; i < syntaxes.size(); ++i)
-    oids.push_back((kBase + QLatin1Char('.') + QString::number(i + 1)).toLatin1());
-  for (size_t i = 0; i < syntaxes.size(); ++i)
-    defs.push_back({oids[i].constData(), "v", syntaxes[i], static_cast<int>(i) < keys ? ACC_NOTACCESS : ACC_READWRITE});
-  defs.push_back({});
-  request.Vars.ItemType = itemType;
-  request.Vars.PKeyCount = keys;
-  request.Vars.AddTable(defs.data());
-}
-
-int raisedCode(const std::function<void()>& operation)
-{
-  try {
-    operation();
-  } catch (const QxException& e) {
-    return e.code();
-  }
-  return 0;
+  request.Vars.Assign(MakeColumns(kBase, syntaxes, itemType, keys));
 }
 
 }  // namespace
@@ -133,8 +113,8 @@ void TestSnmpRequestRules::keysOfOtherSyntaxesAreRefused()
 {
   QxSNMPRequest request;
   makeList(request, {SYN_UINT16}, 1);
-  QCOMPARE(raisedCode([&] { request.EncodeKey(0); }), int(QX_ERR_SYNTAX));
-  QCOMPARE(raisedCode([&] { request.DecodeKey(0, QStringLiteral("1")); }), int(QX_ERR_SYNTAX));
+  QCOMPARE(RaisedCode([&] { request.EncodeKey(0); }), int(QX_ERR_SYNTAX));
+  QCOMPARE(RaisedCode([&] { request.DecodeKey(0, QStringLiteral("1")); }), int(QX_ERR_SYNTAX));
 }
 
 void TestSnmpRequestRules::rowInstance_data()
@@ -164,7 +144,7 @@ void TestSnmpRequestRules::rowInstance()
   makeList(request, {SYN_INTEGER, SYN_OCTETSTR, SYN_DISPLAYSTR}, 2);
   if (implied)
     request.Vars.Item(1).Access |= ACC_IMPLIED;
-  const int raised = raisedCode([&] { request.DecodeRowInstance(suffix); });
+  const int raised = RaisedCode([&] { request.DecodeRowInstance(suffix); });
   QCOMPARE(raised, error);
   if (error)
     return;
@@ -242,7 +222,7 @@ void TestSnmpRequestRules::expandExpression()
   request.Vars.Item(0).Value = QStringLiteral("7");
   request.Vars.Item(1).Value = value;
   QString expanded;
-  QCOMPARE(raisedCode([&] { expanded = request.ExpandExpression(text, QStringLiteral("$"), quote); }), error);
+  QCOMPARE(RaisedCode([&] { expanded = request.ExpandExpression(text, QStringLiteral("$"), quote); }), error);
   if (!error)
     QTEST(expanded, "expanded");
 }
@@ -277,7 +257,7 @@ void TestSnmpRequestRules::derivedValues()
   if (!expression.isEmpty())
     request.Vars.Item(1).ReadExpression = expression;
   request.Vars.Item(1).WriteExpression = QStringLiteral("1");
-  QCOMPARE(raisedCode([&] { request.ComputeDerived(1, true); }), error);
+  QCOMPARE(RaisedCode([&] { request.ComputeDerived(1, true); }), error);
   if (!error)
     QTEST(request.Vars.Item(1).Value, "value");
 }
