@@ -1,0 +1,102 @@
+// The pages as the main window's menu opens them: each menu item creates its
+// page, shows it modally (reading the device afresh) and destroys it when it
+// closes.
+#include "mainform.h"
+#include "scriptedprompter.h"
+#include "simulatorfixture.h"
+#include "snmpsession.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using qaptest::SimulatorFixture;
+
+class TestPageMenu : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void menuOpensPage_data();
+  void menuOpensPage();
+
+private:
+  QTemporaryDir dataDir_;
+  SimulatorFixture sim_;
+};
+
+void TestPageMenu::initTestCase()
+{
+  QStandardPaths::setTestModeEnabled(true);
+  QVERIFY2(sim_.start(), qPrintable(sim_.error()));
+  StartSession(dataDir_.path());
+}
+
+void TestPageMenu::menuOpensPage_data()
+{
+  QTest::addColumn<QString>("item");
+  QTest::addColumn<QString>("page");
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("shows");
+  QTest::newRow("Home, Information") << "hInformation1" << "TFM_HomeInformation" << "edtmodelname" << "QAP-5100";
+  QTest::newRow("Status, Device Information") << "stDeviceInfo2" << "TFM_DevInfo" << "Ed_Mac" << "0011A0C05100";
+  QTest::newRow("Basic, LAN") << "bLan1" << "TFM_LanCfg" << "ED_IpAddr" << "127.0.0.1";
+}
+
+void TestPageMenu::menuOpensPage()
+{
+  QFETCH(QString, item);
+  QFETCH(QString, page);
+  QFETCH(QString, field);
+  QFETCH(QString, shows);
+  QxScriptedPrompter prompter;
+  TMainForm form;
+  // The main window is not started here: the session is pointed at the simulator directly.
+  QxSNMPDevice.Address = sim_.address();
+  QxSNMPDevice.Port = sim_.port();
+  QxSNMPSecurity.Version = SNMP_V2C;
+  QxSNMPSecurity.ReadCommunity = sim_.readCommunity();
+  QxSNMPSecurity.WriteCommunity = sim_.writeCommunity();
+
+  auto* action = form.findChild<QAction*>(item);
+  QVERIFY(action);
+  QVERIFY(action->isEnabled());
+
+  // Looks at the page while it runs modally, then closes it (a page may refuse
+  // while an asynchronous read is under way, so it is asked until it goes).
+  QPointer<QWidget> opened;
+  QString openedName;
+  QString shown;
+  QTimer closer;
+  connect(&closer, &QTimer::timeout, this, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal)
+      return;
+    if (!opened) {
+      opened = modal;
+      openedName = modal->objectName();
+      if (const auto* edit = modal->findChild<QLineEdit*>(field))
+        shown = edit->text();
+    }
+    modal->close();
+  });
+  closer.start(20);
+  const int mark = sim_.mark();
+  action->trigger();
+  closer.stop();
+
+  QCOMPARE(openedName, page);
+  QCOMPARE(shown, shows);
+  // Created anew for this opening and gone once it closed.
+  QVERIFY(opened.isNull());
+  QVERIFY(!sim_.entriesSince(mark).isEmpty());
+  QVERIFY(prompter.shown.isEmpty());
+}
+
+QTEST_MAIN(TestPageMenu)
+#include "tst_pagemenu.moc"
