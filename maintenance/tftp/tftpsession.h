@@ -59,7 +59,6 @@ public:
 
   State state() const { return state_; }
   const QxTFTPMsg& Msg() const { return msg_; }
-  quint16 LocalPort() const { return socket_.localPort(); }
   bool SameRequest(const QxTFTPMsg& request) const;
 
 private:
