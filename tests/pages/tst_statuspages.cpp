@@ -210,11 +210,11 @@ void TestStatusPages::silentDeviceStillOpens()
   QVERIFY(prompter.shown.isEmpty());
 
   // The page does not close while its asynchronous read is under way.
-  auto* bandG = page.findChild<QLineEdit*>("Ed_SSIDg");
+  QTest::mouseClick(page.findChild<QPushButton*>("Bt_Refg"), Qt::LeftButton);
   page.reject();
   QVERIFY(page.isVisible());
   QTRY_VERIFY_WITH_TIMEOUT((page.reject(), page.isHidden()), 10000);
-  QCOMPARE(bandG->text(), "");
+  QCOMPARE(textsOf(page, kBandG), QStringList({"", "", "", "", ""}));
 }
 
 QTEST_MAIN(TestStatusPages)
