@@ -2,9 +2,7 @@
 // refuse an entry before anything is sent, the static and DHCP apply
 // sequences as the simulator's journal records them, and failed writes.
 #include "lan.h"
-#include "scriptedprompter.h"
-#include "simulatorfixture.h"
-#include "snmpsession.h"
+#include "pagetest.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -107,7 +105,6 @@ private slots:
   void staticApplyAfterFailedDhcpWritesTheAddress();
 
 private:
-  void startDevice(SimulatorFixture& sim, const QString& scenario);
   std::unique_ptr<TFM_LanCfg> openPage();
 
   QTemporaryDir dataDir_;
@@ -117,17 +114,6 @@ void TestLanPage::initTestCase()
 {
   QStandardPaths::setTestModeEnabled(true);
   StartSession(dataDir_.path());
-}
-
-void TestLanPage::startDevice(SimulatorFixture& sim, const QString& scenario)
-{
-  SimulatorFixture::Options options;
-  options.scenario = scenario;
-  QVERIFY2(sim.start(options), qPrintable(sim.error()));
-  QxSNMPDevice.Address = sim.address();
-  QxSNMPDevice.Port = sim.port();
-  QxSNMPSecurity.ReadCommunity = sim.readCommunity();
-  QxSNMPSecurity.WriteCommunity = sim.writeCommunity();
 }
 
 std::unique_ptr<TFM_LanCfg> TestLanPage::openPage()
@@ -140,7 +126,7 @@ std::unique_ptr<TFM_LanCfg> TestLanPage::openPage()
 void TestLanPage::opensWithDeviceValues()
 {
   SimulatorFixture sim;
-  startDevice(sim, kStaticDevice);
+  QVERIFY2(startDevice(sim, kStaticDevice), qPrintable(sim.error()));
   QxScriptedPrompter prompter;
   auto page = openPage();
 
@@ -199,7 +185,7 @@ void TestLanPage::refusesInvalidEntry()
   QFETCH(QString, message);
   QFETCH(bool, focused);
   SimulatorFixture sim;
-  startDevice(sim, kStaticDevice);
+  QVERIFY2(startDevice(sim, kStaticDevice), qPrintable(sim.error()));
   QxScriptedPrompter prompter;
   auto page = openPage();
 
@@ -210,9 +196,7 @@ void TestLanPage::refusesInvalidEntry()
   const int mark = sim.mark();
   clickApply(*page);
 
-  QCOMPARE(prompter.shown.size(), 1);
-  QCOMPARE(prompter.shown[0].caption, "Warning");
-  QCOMPARE(prompter.shown[0].text, message);
+  QCOMPARE(messages(prompter), QStringList({"Warning: " + message}));
   QCOMPARE(prompter.shown[0].buttons, QxPrompter::Buttons::Ok);
   QCOMPARE(edit(*page, field)->text(), "");
   QCOMPARE(page->focusWidget(), focused ? static_cast<QWidget*>(edit(*page, field)) : apply);
@@ -223,7 +207,7 @@ void TestLanPage::refusesInvalidEntry()
 void TestLanPage::staticApplyWritesServersBeforeAddress()
 {
   SimulatorFixture sim;
-  startDevice(sim, kStaticDevice);
+  QVERIFY2(startDevice(sim, kStaticDevice), qPrintable(sim.error()));
   QxScriptedPrompter prompter;
   auto page = openPage();
 
@@ -237,9 +221,7 @@ void TestLanPage::staticApplyWritesServersBeforeAddress()
                         "2.2.1.0=1 2.2.2.0=10.0.0.2 2.2.3.0=255.255.0.0 2.2.4.0=10.0.0.1"}));
   QCOMPARE(sim.entriesSince(mark).size(), 3);
   QCOMPARE(status(*page), "Set Success!");
-  QCOMPARE(prompter.shown.size(), 1);
-  QCOMPARE(prompter.shown[0].caption, "Warning");
-  QCOMPARE(prompter.shown[0].text, "Wait for a moment,Please connect with new IP address!.");
+  QCOMPARE(messages(prompter), QStringList({"Warning: Wait for a moment,Please connect with new IP address!."}));
   // The empty server was written as 0.0.0.0 and is shown empty again.
   QCOMPARE(texts(*page), QStringList({"010.0.0.002", "255.255.0.0", "10.0.0.1", "", "10.0.0.53"}));
 }
@@ -247,7 +229,7 @@ void TestLanPage::staticApplyWritesServersBeforeAddress()
 void TestLanPage::dhcpCancelledWritesNothing()
 {
   SimulatorFixture sim;
-  startDevice(sim, kStaticDevice);
+  QVERIFY2(startDevice(sim, kStaticDevice), qPrintable(sim.error()));
   QxScriptedPrompter prompter;
   prompter.queueAnswers({Button::Cancel});
   auto page = openPage();
@@ -260,9 +242,7 @@ void TestLanPage::dhcpCancelledWritesNothing()
   const int mark = sim.mark();
   clickApply(*page);
 
-  QCOMPARE(prompter.shown.size(), 1);
-  QCOMPARE(prompter.shown[0].caption, "Warning");
-  QCOMPARE(prompter.shown[0].text, "Device will reboot and Orrery will be disconnected,continue?");
+  QCOMPARE(messages(prompter), QStringList({"Warning: Device will reboot and Orrery will be disconnected,continue?"}));
   QCOMPARE(prompter.shown[0].buttons, QxPrompter::Buttons::OkCancel);
   QCOMPARE(sim.entriesSince(mark).size(), 0);
   QCOMPARE(status(*page), "");
@@ -276,7 +256,7 @@ void TestLanPage::dhcpCancelledWritesNothing()
 void TestLanPage::dhcpConfirmedWritesModeThenSaveAndActivate()
 {
   SimulatorFixture sim;
-  startDevice(sim, kStaticDevice);
+  QVERIFY2(startDevice(sim, kStaticDevice), qPrintable(sim.error()));
   QxScriptedPrompter prompter;
   prompter.queueAnswers({Button::Ok});
   auto page = openPage();
@@ -292,7 +272,7 @@ void TestLanPage::dhcpConfirmedWritesModeThenSaveAndActivate()
   QCOMPARE(describeSets(sim.setsSince(mark)), QStringList({"2.2.1.0=2", "5.1.0=1"}));
   QCOMPARE(sim.setsSince(mark)[0].errorStatus, 0);
   QCOMPARE(status(*page), "Set Success!");
-  QCOMPARE(prompter.shown.size(), 1);
+  QCOMPARE(messages(prompter), QStringList({"Warning: Device will reboot and Orrery will be disconnected,continue?"}));
 }
 
 void TestLanPage::failedWriteStopsThere()
@@ -300,7 +280,7 @@ void TestLanPage::failedWriteStopsThere()
   // genErr for the second DNS server: its read fails when the page opens and
   // its write fails on Apply.
   SimulatorFixture sim;
-  startDevice(sim, R"({"errors": {"2.2.6.0": 5}})");
+  QVERIFY2(startDevice(sim, R"({"errors": {"2.2.6.0": 5}})"), qPrintable(sim.error()));
   QxScriptedPrompter prompter;
   auto page = openPage();
   QCOMPARE(edit(*page, "EDT_DNS2")->text(), "(NULL)");
@@ -327,7 +307,7 @@ void TestLanPage::staticApplyAfterFailedDhcpWritesTheAddress()
 {
   // genErr for the mode: the address read fails, and so does every write of the mode.
   SimulatorFixture sim;
-  startDevice(sim, R"({"errors": {"2.2.1.0": 5}})");
+  QVERIFY2(startDevice(sim, R"({"errors": {"2.2.1.0": 5}})"), qPrintable(sim.error()));
   QxScriptedPrompter prompter;
   prompter.queueAnswers({Button::Ok});
   auto page = openPage();

@@ -2,9 +2,7 @@
 // page, shows it modally (reading the device afresh) and destroys it when it
 // closes.
 #include "mainform.h"
-#include "scriptedprompter.h"
-#include "simulatorfixture.h"
-#include "snmpsession.h"
+#include "pagetest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,11 +55,7 @@ void TestPageMenu::menuOpensPage()
   QxScriptedPrompter prompter;
   TMainForm form;
   // The main window is not started here: the session is pointed at the simulator directly.
-  QxSNMPDevice.Address = sim_.address();
-  QxSNMPDevice.Port = sim_.port();
-  QxSNMPSecurity.Version = SNMP_V2C;
-  QxSNMPSecurity.ReadCommunity = sim_.readCommunity();
-  QxSNMPSecurity.WriteCommunity = sim_.writeCommunity();
+  pointSessionAt(sim_);
 
   auto* action = form.findChild<QAction*>(item);
   QVERIFY(action);

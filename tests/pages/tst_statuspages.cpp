@@ -2,9 +2,7 @@
 // they show, a band read that fails, and a device that does not answer.
 #include "devinfo.h"
 #include "information.h"
-#include "scriptedprompter.h"
-#include "simulatorfixture.h"
-#include "snmpsession.h"
+#include "pagetest.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -77,9 +75,6 @@ private slots:
   void silentDeviceStillOpens();
 
 private:
-  // Starts the simulator with a scenario and points the session at it.
-  void startDevice(SimulatorFixture& sim, const QString& scenario);
-
   QTemporaryDir dataDir_;
 };
 
@@ -89,21 +84,10 @@ void TestStatusPages::initTestCase()
   StartSession(dataDir_.path());
 }
 
-void TestStatusPages::startDevice(SimulatorFixture& sim, const QString& scenario)
-{
-  SimulatorFixture::Options options;
-  options.scenario = scenario;
-  QVERIFY2(sim.start(options), qPrintable(sim.error()));
-  QxSNMPDevice.Address = sim.address();
-  QxSNMPDevice.Port = sim.port();
-  QxSNMPSecurity.ReadCommunity = sim.readCommunity();
-  QxSNMPSecurity.WriteCommunity = sim.writeCommunity();
-}
-
 void TestStatusPages::homeInformationShowsDevice()
 {
   SimulatorFixture sim;
-  startDevice(sim, kShownScenario);
+  QVERIFY2(startDevice(sim, kShownScenario), qPrintable(sim.error()));
   QxScriptedPrompter prompter;
   TFM_HomeInformation page;
   page.show();
@@ -121,7 +105,7 @@ void TestStatusPages::homeInformationShowsDevice()
 void TestStatusPages::deviceInformationShowsDevice()
 {
   SimulatorFixture sim;
-  startDevice(sim, kShownScenario);
+  QVERIFY2(startDevice(sim, kShownScenario), qPrintable(sim.error()));
   QxScriptedPrompter prompter;
   auto page = std::make_unique<TFM_DevInfo>();
   page->show();
@@ -139,9 +123,7 @@ void TestStatusPages::deviceInformationShowsDevice()
   // secondary addresses ends six above its first.
   QCOMPARE(textsOf(*page, kMacs), QStringList({"0011A0C05180", "0011A0C05180", "0011A0C054FD", "0011A0C05503",
                                                "FFFFFFFFFFFB", "000000000000"}));
-  QCOMPARE(prompter.shown.size(), 1);
-  QCOMPARE(prompter.shown[0].caption, "Warning");
-  QCOMPARE(prompter.shown[0].text, "Invalid MAC!");
+  QCOMPARE(messages(prompter), QStringList({"Warning: Invalid MAC!"}));
 
   // "Refresh" on the 802.11g tab reads that band again, and only that band.
   for (const QString& name : kBandG)
@@ -167,7 +149,7 @@ void TestStatusPages::failedReadsShowTheirMarkers()
   // genErr for the 802.11a SSID fails that band's whole read; so does the
   // model name for the home page.
   SimulatorFixture sim;
-  startDevice(sim, R"({"errors": {"6.1.2.1.1.1": 5, "1.1.0": 5}, "set": {"6.1.2.1.1.2": "Lab-2.4GHz"}})");
+  QVERIFY2(startDevice(sim, R"({"errors": {"6.1.2.1.1.1": 5, "1.1.0": 5}, "set": {"6.1.2.1.1.2": "Lab-2.4GHz"}})"), qPrintable(sim.error()));
   QxScriptedPrompter prompter;
 
   {
@@ -193,7 +175,7 @@ void TestStatusPages::silentDeviceStillOpens()
   // Each synchronous read waits out its time-out (1 s, one retry) before the
   // page opens; the asynchronous one ends after the page is up.
   SimulatorFixture sim;
-  startDevice(sim, R"({"silent": true})");
+  QVERIFY2(startDevice(sim, R"({"silent": true})"), qPrintable(sim.error()));
   QxScriptedPrompter prompter;
   TFM_DevInfo page;
   page.show();
