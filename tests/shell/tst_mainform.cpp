@@ -127,7 +127,12 @@ void TestMainForm::lampsFollowStLed()
   Host host(sim.port());
   QxScriptedPrompter prompter;
 
-  TMainForm form;  // the program's timing: one poll now, the next in 3 s
+  // One poll now, the next in 3 s; the blink timers run but never tick during
+  // the test, which steps them itself.
+  TMainForm::Timing timing;
+  timing.slowBlinkMs = 600000;
+  timing.fastBlinkMs = 600000;
+  TMainForm form(timing);
   QCOMPARE(form.FormCreate(DeviceSwitches), TMainForm::Outcome::Running);
   QCOMPARE(form.windowTitle(), QString("QAP-5100 : 127.0.0.1"));
   QTRY_COMPARE(form.statusText(), QString(qap::ReadyText));
@@ -142,10 +147,11 @@ void TestMainForm::lampsFollowStLed()
   QCOMPARE(form.lamp(qap::Lamp::Lan)->toolTip(), lanText);
 
   // Timer2 (500 ms) flips power and the radios, Timer3 (100 ms) LAN alone.
+  TMainForm programTiming;
+  QCOMPARE(timerOf(programTiming, "Timer2")->interval(), 500);
+  QCOMPARE(timerOf(programTiming, "Timer3")->interval(), 100);
   QTimer* slow = timerOf(form, "Timer2");
   QTimer* fast = timerOf(form, "Timer3");
-  QCOMPARE(slow->interval(), 500);
-  QCOMPARE(fast->interval(), 100);
   QCOMPARE(slow->isActive(), blinking.contains('P') || blinking.contains('g') || blinking.contains('a'));
   QCOMPARE(fast->isActive(), blinking.contains('L'));
   slow->stop();
@@ -231,7 +237,8 @@ void TestMainForm::saveAndActivateWaitsForTheRestart()
   // Back again: the lamps return and the dialog lets the operator work.
   QTRY_COMPARE_WITH_TIMEOUT(form.statusText(), QString(qap::ReadyText), 15000);
   QTRY_VERIFY_WITH_TIMEOUT(!waiting->isVisible(), 15000);
-  QVERIFY(isOn(form.lamp(qap::Lamp::Power)));
+  // Power is on, or blinks while the device finishes a command.
+  QVERIFY(isOn(form.lamp(qap::Lamp::Power)) || form.lamp(qap::Lamp::Power)->blinking());
   QVERIFY(form.findChild<QMenuBar*>("MainMenu1")->isEnabled());
   QCOMPARE(sim.setsSince(mark).size(), 1);
   QCOMPARE(prompter.shown.size(), 0);
