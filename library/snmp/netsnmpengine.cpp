@@ -582,10 +582,11 @@ struct QxSnmpEngine::Impl {
     });
   }
 
-  // Runs the completions of the answers collected so far, never from inside net-snmp.
+  // Runs the completions of the answers collected so far, never from inside
+  // net-snmp, and none while the pump is stopped.
   void drain()
   {
-    while (!deliveries.empty()) {
+    while (pumpEnabled && !deliveries.empty()) {
       Delivery next = std::move(deliveries.front());
       deliveries.pop_front();
       // A completion may run a nested event loop (a modal dialog): the
@@ -901,6 +902,7 @@ void QxSnmpEngine::SetPumpEnabled(bool enabled)
     }
     d->processTimeouts();
     d->settle();
+    d->postDrain();
   } else {
     d->timer.stop();
   }

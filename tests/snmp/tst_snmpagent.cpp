@@ -577,6 +577,9 @@ void TestSnmpAgent::stoppedPumpHoldsAnswers()
   bool ok = true;
   sync.Read(true, ok);
   QVERIFY(ok);
+  // The synchronous wait took the other answer off the socket; it still waits for the pump.
+  QTest::qWait(100);
+  QVERIFY(!answered);
   SnmpEventProcessor.StartPump();
   QTRY_VERIFY(answered);
   QCOMPARE(request.Vars.Item(1).Value, QStringLiteral("QAP-5100"));
