@@ -417,7 +417,7 @@ void TestSnmpAgent::silentPort()
   request.Read(true, ok);
   QVERIFY(!ok);
   QCOMPARE(reported.Code, int(QX_ERR_TIMEOUT));
-  QCOMPARE(silent.requestCount(), 3);  // the first try and two retries
+  QTRY_COMPARE(silent.requestCount(), 3);  // the first try and two retries
 
   QxSNMPError answer;
   bool answered = false;
@@ -425,7 +425,7 @@ void TestSnmpAgent::silentPort()
   QTRY_VERIFY(answered);
   QCOMPARE(answer.Code, int(QX_ERR_TIMEOUT));
   QVERIFY(answer.Done);
-  QCOMPARE(silent.requestCount(), 6);
+  QTRY_COMPARE(silent.requestCount(), 6);
   QCOMPARE(request.Pending, 0);
 }
 
@@ -447,7 +447,7 @@ void TestSnmpAgent::v3DiscoveryDoesNotBlock()
   QTRY_VERIFY(answered);
   QCOMPARE(answer.Code, int(QX_ERR_TIMEOUT));
   QVERIFY(answer.Done);
-  QCOMPARE(silent.datagramCount(), 3);  // the probe and its two retries; the request itself never left
+  QTRY_COMPARE(silent.datagramCount(), 3);  // the probe and its two retries; the request itself never left
   QCOMPARE(request.Pending, 0);
 }
 

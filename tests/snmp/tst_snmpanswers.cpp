@@ -432,7 +432,7 @@ void TestSnmpAnswers::unusableDatagramsTimeOut()
   request.Read(true, ok);
   QVERIFY(!ok);
   QCOMPARE(reported.Code, int(QX_ERR_TIMEOUT));
-  QCOMPARE(agent.requestCount(), 2);  // the first try and one retry
+  QTRY_COMPARE(agent.requestCount(), 2);  // the first try and one retry
 }
 
 QTEST_GUILESS_MAIN(TestSnmpAnswers)
