@@ -55,11 +55,35 @@ void QxLampShape::updateStateText()
   setAccessibleName(text);
 }
 
-void QxLampShape::paintEvent(QPaintEvent*)
+void QxLampShape::setBackdrop(const QPixmap& backdrop)
 {
-  QPainter painter(this);
+  backdrop_ = backdrop;
+  onImage_ = QPixmap();
+  offImage_ = QPixmap();
+  setAttribute(Qt::WA_TranslucentBackground, backdrop_.isNull());
+  setAttribute(Qt::WA_OpaquePaintEvent, !backdrop_.isNull());
+  update();
+}
+
+QPixmap QxLampShape::rendered(const QColor& color)
+{
+  QPixmap image(size());
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  if (!backdrop_.isNull())
+    painter.drawPixmap(0, 0, backdrop_);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(QColor(40, 40, 40), 1));
-  painter.setBrush(color_);
+  painter.setBrush(color);
   painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+  return image;
+}
+
+void QxLampShape::paintEvent(QPaintEvent*)
+{
+  QPixmap* cached = color_ == OnColor ? &onImage_ : color_ == OffColor ? &offImage_ : nullptr;
+  if (cached && (cached->isNull() || cached->size() != size()))
+    *cached = rendered(color_);
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, cached ? *cached : rendered(color_));
 }

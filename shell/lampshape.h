@@ -5,6 +5,7 @@
 // "LAN blinking", "802.11a off").
 
 #include <QColor>
+#include <QPixmap>
 #include <QWidget>
 
 class QxLampShape : public QWidget {
@@ -25,14 +26,23 @@ public:
   void toggle();
   // "Power on", "Power off" or "Power blinking".
   QString stateText() const;
+  // The part of the picture under the lamp. With it the lamp paints its
+  // whole square itself, so a blink repaints 9 x 9 pixels and not the
+  // picture behind them.
+  void setBackdrop(const QPixmap& backdrop);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
   void updateStateText();
+  QPixmap rendered(const QColor& color);
 
   QString name_;
+  QPixmap backdrop_;
+  // The lamp drawn once per colour: a blinking lamp only copies pixels.
+  QPixmap onImage_;
+  QPixmap offImage_;
   QColor color_ = OffColor;
   bool blink_ = false;
 };

@@ -43,13 +43,16 @@ TMainForm::TMainForm(const Timing& timing)
   QxSNMPSecurity.Version = SNMP_V3;
 
   ui_->setupUi(this);
-  ui_->Image1->setPixmap(QPixmap(QStringLiteral(":/qap5100/frontpanel.png")));
+  const QPixmap frontPanel(QStringLiteral(":/qap5100/frontpanel.png"));
+  ui_->Image1->setPixmap(frontPanel);
   const std::pair<QxLampShape*, qap::Lamp> lamps[] = {{ui_->Sh_power, qap::Lamp::Power},
                                                       {ui_->Sh_Lan, qap::Lamp::Lan},
                                                       {ui_->Sh_11g, qap::Lamp::Band11g},
                                                       {ui_->Sh_11a, qap::Lamp::Band11a}};
-  for (const auto& [shape, which] : lamps)
+  for (const auto& [shape, which] : lamps) {
     shape->setLampName(qap::lampName(which));
+    shape->setBackdrop(frontPanel.copy(shape->geometry().translated(-ui_->Image1->pos())));
+  }
 
   // Panel 0 is 50 pixels at least and, being the only one, takes the whole bar.
   statusPanel_ = StatusPanel(ui_->MainStatusBar, 0);
