@@ -4,11 +4,10 @@
 #include <QStringView>
 
 namespace qap {
-namespace {
 
 // A part that is not plain decimal digits (empty, signed, blanks, letters)
-// counts as -1 and fails every range below.
-int partValue(QStringView part)
+// counts as -1 and fails every range.
+int DottedPartValue(QStringView part)
 {
   if (part.isEmpty() || part.size() > 9)
     return -1;
@@ -21,8 +20,6 @@ int partValue(QStringView part)
   return value;
 }
 
-}  // namespace
-
 bool IsValidHostAddress(const QString& text)
 {
   if (text.isEmpty() || text.startsWith(u'.') || text.count(u'.') != 3)
@@ -30,10 +27,10 @@ bool IsValidHostAddress(const QString& text)
   if (text.indexOf(u'.') == text.size() - 1)
     return false;
   const QList<QStringView> parts = QStringView(text).split(u'.');
-  const int first = partValue(parts[0]);
-  const int second = partValue(parts[1]);
-  const int third = partValue(parts[2]);
-  const int fourth = partValue(parts[3]);
+  const int first = DottedPartValue(parts[0]);
+  const int second = DottedPartValue(parts[1]);
+  const int third = DottedPartValue(parts[2]);
+  const int fourth = DottedPartValue(parts[3]);
   return first >= 1 && first <= 223 && first != 127
       && second >= 0 && second <= 255
       && third >= 0 && third <= 255

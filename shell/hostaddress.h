@@ -3,6 +3,7 @@
 // an operator types (device address, gateway, DNS, RADIUS, log and FTP servers).
 
 #include <QString>
+#include <QStringView>
 
 namespace qap {
 
@@ -11,5 +12,9 @@ namespace qap {
 // second and third 0..255, the last 1..254 (neither the network nor the
 // broadcast address). A part must be plain decimal digits.
 bool IsValidHostAddress(const QString& text);
+
+// One part of a dotted address: its value when it is 1 to 9 plain decimal
+// digits, else -1 (which every range check refuses).
+int DottedPartValue(QStringView part);
 
 }  // namespace qap

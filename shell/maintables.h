@@ -1,5 +1,6 @@
 #pragma once
-// The device objects the main window reads and writes.
+// The device objects the main window reads and writes. The LAN page reads
+// the same address table and restarts the device through the save table.
 
 #include "optionlist.h"
 #include "snmpvar.h"

@@ -72,6 +72,16 @@ QTimer* timerOf(TMainForm& form, const char* name)
   return form.findChild<QTimer*>(name);
 }
 
+// Starts the simulator and the main window against it through a host
+// set-up, and waits for the first lamp answer.
+void startOnline(SimulatorFixture& sim, const SimulatorFixture::Options& options, TMainForm& form)
+{
+  QVERIFY2(sim.start(options), qPrintable(sim.error()));
+  Host host(sim.port());
+  QCOMPARE(form.FormCreate(DeviceSwitches), TMainForm::Outcome::Running);
+  QTRY_COMPARE(form.statusText(), QString(qap::ReadyText));
+}
+
 bool isOn(const QxLampShape* lamp)
 {
   return lamp->color() == QxLampShape::OnColor;
@@ -123,19 +133,17 @@ void TestMainForm::lampsFollowStLed()
   led.toInt(&number);
   options.scenario = number ? QStringLiteral(R"({"set": {"6.6.0": %1}})").arg(led)
                             : QStringLiteral(R"({"set": {"6.6.0": {"syntax": "displaystr", "value": "%1"}}})").arg(led);
-  QVERIFY2(sim.start(options), qPrintable(sim.error()));
-  Host host(sim.port());
   QxScriptedPrompter prompter;
-
   // One poll now, the next in 3 s; the blink timers run but never tick during
   // the test, which steps them itself.
   TMainForm::Timing timing;
   timing.slowBlinkMs = 600000;
   timing.fastBlinkMs = 600000;
   TMainForm form(timing);
-  QCOMPARE(form.FormCreate(DeviceSwitches), TMainForm::Outcome::Running);
+  startOnline(sim, options, form);
+  if (QTest::currentTestFailed())
+    return;
   QCOMPARE(form.windowTitle(), QString("QAP-5100 : 127.0.0.1"));
-  QTRY_COMPARE(form.statusText(), QString(qap::ReadyText));
 
   const std::pair<qap::Lamp, QChar> lamps[] = {{qap::Lamp::Power, 'P'}, {qap::Lamp::Lan, 'L'},
                                                {qap::Lamp::Band11g, 'g'}, {qap::Lamp::Band11a, 'a'}};
@@ -173,13 +181,13 @@ void TestMainForm::addressPoll()
   SimulatorFixture sim;
   SimulatorFixture::Options options;
   options.scenario = R"({"set": {"2.2.2.0": "192.168.0.50", "2.2.3.0": "255.255.255.0"}})";
-  QVERIFY2(sim.start(options), qPrintable(sim.error()));
-  Host host(sim.port());
   QxScriptedPrompter prompter;
   TMainForm::Timing timing;
   timing.addressPollMs = 200;
   TMainForm form(timing);
-  QCOMPARE(form.FormCreate(DeviceSwitches), TMainForm::Outcome::Running);
+  startOnline(sim, options, form);
+  if (QTest::currentTestFailed())
+    return;
 
   // Pages reach the address and mask through the registered main window.
   QCOMPARE(qap::mainWindow(), &form);
@@ -197,8 +205,6 @@ void TestMainForm::saveAndActivateWaitsForTheRestart()
   SimulatorFixture sim;
   SimulatorFixture::Options options;
   options.rebootSeconds = 3;
-  QVERIFY2(sim.start(options), qPrintable(sim.error()));
-  Host host(sim.port());
   QxScriptedPrompter prompter;
   // Short polls so that the restart shows within seconds: a poll every
   // 300 ms that gives up after 0.5 s.
@@ -206,8 +212,9 @@ void TestMainForm::saveAndActivateWaitsForTheRestart()
   timing.lampPollMs = 300;
   timing.lampTimeout = 50;
   TMainForm form(timing);
-  QCOMPARE(form.FormCreate(DeviceSwitches), TMainForm::Outcome::Running);
-  QTRY_COMPARE(form.statusText(), QString(qap::ReadyText));
+  startOnline(sim, options, form);
+  if (QTest::currentTestFailed())
+    return;
   QVERIFY(isOn(form.lamp(qap::Lamp::Power)));
 
   const int mark = sim.mark();
@@ -255,14 +262,13 @@ void TestMainForm::discardChanges()
 {
   QFETCH(bool, confirm);
   SimulatorFixture sim;
-  QVERIFY2(sim.start(), qPrintable(sim.error()));
-  Host host(sim.port());
   QxScriptedPrompter prompter;
   TMainForm::Timing timing;
   timing.lampPollMs = 200;
   TMainForm form(timing);
-  QCOMPARE(form.FormCreate(DeviceSwitches), TMainForm::Outcome::Running);
-  QTRY_COMPARE(form.statusText(), QString(qap::ReadyText));
+  startOnline(sim, {}, form);
+  if (QTest::currentTestFailed())
+    return;
 
   const int mark = sim.mark();
   prompter.queueAnswers({confirm ? QxPrompter::Button::Ok : QxPrompter::Button::Cancel});

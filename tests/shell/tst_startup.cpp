@@ -23,13 +23,20 @@ void writeFile(const QString& path, const QString& text)
   file.write(text.toUtf8());
 }
 
-// Settings as StartSession leaves them, with SNMPv1 chosen by start-up.
-qap::StartupState defaults()
+// Applies the blank-separated arguments to the settings StartSession leaves
+// (SNMPv1 chosen by start-up), with `profile` as the "Program Information" of
+// device 10.0.0.2 when it is not empty. Throws what applyArguments throws.
+qap::StartupState applyToDefaults(const QString& arguments, const QString& profile)
 {
+  QTemporaryDir folder;
+  const QString profileFolder = folder.path() + "/";
+  if (!profile.isEmpty())
+    writeFile(profileFolder + "10.0.0.2.cfg", "[Program Information]\n" + profile);
   qap::StartupState state;
   state.settings.Address = "127.0.0.1";
   state.settings.ReadCommunity = "gauzet";
   state.settings.WriteCommunity = "mordant";
+  qap::applyArguments(arguments.split(' '), profileFolder, state);
   return state;
 }
 
@@ -112,13 +119,7 @@ void TestStartup::arguments()
 {
   QFETCH(QString, arguments);
   QFETCH(QString, profile);
-  QTemporaryDir folder;
-  const QString profileFolder = folder.path() + "/";
-  if (!profile.isEmpty())
-    writeFile(profileFolder + "10.0.0.2.cfg", "[Program Information]\n" + profile);
-
-  qap::StartupState state = defaults();
-  qap::applyArguments(arguments.split(' '), profileFolder, state);
+  const qap::StartupState state = applyToDefaults(arguments, profile);
 
   QTEST(state.settings.Address, "address");
   QTEST(state.deviceAddressText, "address");
@@ -151,13 +152,8 @@ void TestStartup::badValuesStopStartUp()
   QFETCH(QString, arguments);
   QFETCH(QString, profile);
   QFETCH(QString, named);
-  QTemporaryDir folder;
-  const QString profileFolder = folder.path() + "/";
-  if (!profile.isEmpty())
-    writeFile(profileFolder + "10.0.0.2.cfg", "[Program Information]\n" + profile);
-  qap::StartupState state = defaults();
   try {
-    qap::applyArguments(arguments.split(' '), profileFolder, state);
+    applyToDefaults(arguments, profile);
     QFAIL("start-up accepted a bad number");
   } catch (const qap::StartupError& error) {
     QVERIFY2(error.message().contains(named), qPrintable(error.message()));
