@@ -3,8 +3,8 @@
 #include "configlog.h"
 #include "errors.h"
 #include "hostaddress.h"
+#include "maintables.h"
 #include "mainwindowaccess.h"
-#include "optionlist.h"
 #include "prompter.h"
 #include "request2edits.h"
 #include "subnetmask.h"
@@ -16,17 +16,6 @@
 
 namespace {
 
-const QxOptionList kGetIPFromOptions{{1, "Static (Manual)"}, {2, "Dynamic (DHCP)"}};
-const QxOptionList kSaveActivateOptions{{0, "nothing"}, {1, "activate"}};
-const QxOptionList kDiscardChangesOptions{{0, "nothing"}, {1, "discard"}};
-
-const QxSNMPVarDef kAddressTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.2.2.1", "bGetIPFrom", SYN_INTEGER, ACC_READWRITE, &kGetIPFromOptions},
-    {"1.3.6.1.4.1.171.11.37.4.2.2.2", "bIPAddress", SYN_IPADDRESS, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.2.2.3", "bSubnetMask", SYN_IPADDRESS, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.2.2.4", "bDefaultGateway", SYN_IPADDRESS, ACC_READWRITE},
-    {},
-};
 const QxSNMPVarDef kDns1Table[] = {
     {"1.3.6.1.4.1.171.11.37.4.2.2.5", "bDNSServer1", SYN_IPADDRESS, ACC_READWRITE},
     {},
@@ -35,20 +24,6 @@ const QxSNMPVarDef kDns2Table[] = {
     {"1.3.6.1.4.1.171.11.37.4.2.2.6", "bDNSServer2", SYN_IPADDRESS, ACC_READWRITE},
     {},
 };
-const QxSNMPVarDef kSaveTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.5.1", "cSaveActivate", SYN_INTEGER, ACC_READWRITE, &kSaveActivateOptions},
-    {"1.3.6.1.4.1.171.11.37.4.5.2", "cDiscardChanges", SYN_INTEGER, ACC_READWRITE, &kDiscardChangesOptions},
-    {},
-};
-
-// Variables of the address table.
-constexpr int kGetIPFrom = 0;
-constexpr int kIPAddress = 1;
-constexpr int kSubnetMask = 2;
-constexpr int kDefaultGateway = 3;
-// Variables of the save table.
-constexpr int kSaveActivate = 0;
-constexpr int kDiscardChanges = 1;
 
 constexpr int kStaticIndex = 0;
 constexpr int kDhcpIndex = 1;
@@ -111,11 +86,11 @@ void TFM_LanCfg::FormCreate()
 {
   try {
     address_ = std::make_unique<QxSNMPRequest2Edits>(this);
-    address_->Request.Vars.Assign(QxSNMPVarList(kAddressTable, SVT_SV, 0));
-    withTimeout(*address_).BindControl(kGetIPFrom, ui_->CB_IPFrom);
-    address_->BindEdit(kIPAddress, QStringLiteral("%s"), {ui_->ED_IpAddr});
-    address_->BindEdit(kSubnetMask, QStringLiteral("%s"), {ui_->ED_SubMask});
-    address_->BindEdit(kDefaultGateway, QStringLiteral("%s"), {ui_->ED_DefGw});
+    address_->Request.Vars.Assign(QxSNMPVarList(qap::DeviceAddressTable, SVT_SV, 0));
+    withTimeout(*address_).BindControl(qap::GetIPFromVar, ui_->CB_IPFrom);
+    address_->BindEdit(qap::IPAddressVar, QStringLiteral("%s"), {ui_->ED_IpAddr});
+    address_->BindEdit(qap::SubnetMaskVar, QStringLiteral("%s"), {ui_->ED_SubMask});
+    address_->BindEdit(qap::DefaultGatewayVar, QStringLiteral("%s"), {ui_->ED_DefGw});
     address_->SetStatusTarget(statusPanel());
     address_->Refresh();
 
@@ -126,10 +101,10 @@ void TFM_LanCfg::FormCreate()
 
     // Only cSaveActivate is ever written through this binding.
     save_ = std::make_unique<QxSNMPRequest2Edits>(this);
-    save_->Request.Vars.Assign(QxSNMPVarList(kSaveTable, SVT_SV, 0));
-    save_->BindControl(kSaveActivate, ui_->CB_Reboot);
-    save_->Request.Vars.Item(kSaveActivate).Access = ACC_READWRITE;
-    save_->Request.Vars.Item(kDiscardChanges).Access = ACC_INVALID;
+    save_->Request.Vars.Assign(QxSNMPVarList(qap::SaveTable, SVT_SV, 0));
+    save_->BindControl(qap::SaveActivateVar, ui_->CB_Reboot);
+    save_->Request.Vars.Item(qap::SaveActivateVar).Access = ACC_READWRITE;
+    save_->Request.Vars.Item(qap::DiscardChangesVar).Access = ACC_INVALID;
 
     CB_IPFromChange();
   } catch (const QxException& e) {
@@ -244,7 +219,7 @@ void TFM_LanCfg::applyDynamic()
   // this write only: a later static Apply in this window must write the
   // address it checked, not the mode alone.
   QxSNMPVarList& vars = address_->Request.Vars;
-  const int fixedAddress[] = {kIPAddress, kSubnetMask, kDefaultGateway};
+  const int fixedAddress[] = {qap::IPAddressVar, qap::SubnetMaskVar, qap::DefaultGatewayVar};
   for (const int index : fixedAddress)
     vars.Item(index).Access = ACC_INVALID;
   bool written = false;

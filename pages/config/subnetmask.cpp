@@ -1,27 +1,12 @@
 #include "subnetmask.h"
 
+#include "hostaddress.h"
+
 #include <QList>
 #include <QStringView>
 #include <cstdint>
 
 namespace qap {
-namespace {
-
-// A part that is not plain decimal digits counts as -1 and fails every range.
-int partValue(QStringView part)
-{
-  if (part.isEmpty() || part.size() > 9)
-    return -1;
-  int value = 0;
-  for (const QChar c : part) {
-    if (c < u'0' || c > u'9')
-      return -1;
-    value = value * 10 + (c.unicode() - u'0');
-  }
-  return value;
-}
-
-}  // namespace
 
 bool IsValidSubnetMask(const QString& text)
 {
@@ -30,7 +15,7 @@ bool IsValidSubnetMask(const QString& text)
   const QList<QStringView> parts = QStringView(text).split(u'.');
   uint32_t bits = 0;
   for (qsizetype i = 0; i < parts.size(); ++i) {
-    const int part = partValue(parts[i]);
+    const int part = DottedPartValue(parts[i]);
     const int lowest = i == 0 ? 1 : 0;
     if (part < lowest || part > 255 || part == 1)
       return false;
