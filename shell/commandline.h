@@ -16,7 +16,8 @@ namespace qap {
 
 // The session settings that start-up decides, in the numbering of the
 // session records: Version 0 SNMPv1, 1 SNMPv2c, 3 SNMPv3; SecurityLevel 1..3;
-// AuthProtocol 1 none, 2 HMAC-MD5, 3 HMAC-SHA; PrivProtocol 1 none, 2 DES.
+// AuthProtocol 1 none, 2 HMAC-MD5, 3 HMAC-SHA, 4..7 HMAC-SHA-224/256/384/512;
+// PrivProtocol 1 none, 2 DES, 19..21 AES-128/192/256 (snmptarget.h).
 struct StartupSettings {
   QString Address;
   uint16_t Port = 161;

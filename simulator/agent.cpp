@@ -322,9 +322,9 @@ QString Agent::start()
             remember(QStringLiteral("rwuser %1 noauth").arg(user.name));
             continue;
         }
-        QString line = QStringLiteral("createUser %1 %2 %3").arg(user.name, user.auth.toUpper(), user.authPassword);
+        QString line = QStringLiteral("createUser %1 %2 %3").arg(user.name, user.auth, user.authPassword);
         if (user.priv != QLatin1String("none"))
-            line += QStringLiteral(" %1 %2").arg(user.priv.toUpper(), user.privPassword);
+            line += QStringLiteral(" %1 %2").arg(user.priv, user.privPassword);
         remember(line);
         remember(QStringLiteral("rwuser %1 auth").arg(user.name));
     }

@@ -25,9 +25,9 @@ namespace sim {
 
 struct V3User {
     QString name;
-    QString auth;       // md5, sha or none
+    QString auth;       // as net-snmp's createUser names it (MD5, SHA, SHA-224 .. SHA-512), or none
     QString authPassword;
-    QString priv;       // des, aes or none
+    QString priv;       // DES, AES, AES192, AES256, or none
     QString privPassword;
 };
 

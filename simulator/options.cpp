@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <QHash>
 #include <QHostAddress>
 
 namespace sim {
@@ -18,12 +19,23 @@ bool parseUser(const QString &text, V3User &user, QString &error)
         error = QStringLiteral("--v3-user: bad user name");
         return false;
     }
-    const QStringList auths{QStringLiteral("md5"), QStringLiteral("sha"), QStringLiteral("none")};
-    const QStringList privs{QStringLiteral("des"), QStringLiteral("aes"), QStringLiteral("none")};
+    // the names as given on the command line, and as net-snmp's createUser knows them
+    static const QHash<QString, QString> auths{
+        {QStringLiteral("none"), QStringLiteral("none")},     {QStringLiteral("md5"), QStringLiteral("MD5")},
+        {QStringLiteral("sha"), QStringLiteral("SHA")},       {QStringLiteral("sha224"), QStringLiteral("SHA-224")},
+        {QStringLiteral("sha256"), QStringLiteral("SHA-256")}, {QStringLiteral("sha384"), QStringLiteral("SHA-384")},
+        {QStringLiteral("sha512"), QStringLiteral("SHA-512")}};
+    static const QHash<QString, QString> privs{
+        {QStringLiteral("none"), QStringLiteral("none")},     {QStringLiteral("des"), QStringLiteral("DES")},
+        {QStringLiteral("aes"), QStringLiteral("AES")},       {QStringLiteral("aes128"), QStringLiteral("AES")},
+        {QStringLiteral("aes192"), QStringLiteral("AES192")}, {QStringLiteral("aes256"), QStringLiteral("AES256")}};
     if (!auths.contains(user.auth) || !privs.contains(user.priv)) {
-        error = QStringLiteral("--v3-user: AUTH is md5, sha or none; PRIV is des, aes or none");
+        error = QStringLiteral("--v3-user: AUTH is md5, sha, sha224, sha256, sha384, sha512 or none; "
+                               "PRIV is des, aes (aes128), aes192, aes256 or none");
         return false;
     }
+    user.auth = auths.value(user.auth);
+    user.priv = privs.value(user.priv);
     if (user.auth == QLatin1String("none") && user.priv != QLatin1String("none")) {
         error = QStringLiteral("--v3-user: privacy needs authentication");
         return false;

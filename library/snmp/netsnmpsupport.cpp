@@ -6,6 +6,7 @@
 #include <net-snmp/net-snmp-includes.h>
 #include <net-snmp/library/snmpusm.h>
 
+#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,12 +27,22 @@ int onNetsnmpLog(int, int, void* serverArg, void*)
   return 0;
 }
 
+// Which protocols net-snmp offers is decided when it is built: SHA-2 needs
+// OpenSSL's SHA-224/384 digests, AES-192/256 the draft key extension.
 const oid* authProtocolOid(int protocol, size_t& length)
 {
   length = USM_AUTH_PROTO_MD5_LEN;
   switch (protocol) {
   case AUTH_MD5: return usmHMACMD5AuthProtocol;
   case AUTH_SHA: return usmHMACSHA1AuthProtocol;
+#ifdef HAVE_EVP_SHA224
+  case AUTH_SHA224: return usmHMAC128SHA224AuthProtocol;
+  case AUTH_SHA256: return usmHMAC192SHA256AuthProtocol;
+#endif
+#ifdef HAVE_EVP_SHA384
+  case AUTH_SHA384: return usmHMAC256SHA384AuthProtocol;
+  case AUTH_SHA512: return usmHMAC384SHA512AuthProtocol;
+#endif
   default: return nullptr;
   }
 }
@@ -42,14 +53,36 @@ const oid* privProtocolOid(int protocol, size_t& length)
   case PRIV_DES:
     length = USM_PRIV_PROTO_DES_LEN;
     return usmDESPrivProtocol;
+#ifdef HAVE_AES
   case PRIV_AES128:
     length = USM_PRIV_PROTO_AES_LEN;
     return usmAESPrivProtocol;
+#endif
+#if defined(HAVE_AES) && defined(NETSNMP_DRAFT_BLUMENTHAL_AES_04)
+  case PRIV_AES192:
+    length = std::size(usmAES192PrivProtocol);
+    return usmAES192PrivProtocol;
+  case PRIV_AES256:
+    length = std::size(usmAES256PrivProtocol);
+    return usmAES256PrivProtocol;
+#endif
   default: return nullptr;
   }
 }
 
 }  // namespace
+
+bool AuthProtocolAvailable(int protocol)
+{
+  size_t length = 0;
+  return authProtocolOid(protocol, length) != nullptr;
+}
+
+bool PrivProtocolAvailable(int protocol)
+{
+  size_t length = 0;
+  return privProtocolOid(protocol, length) != nullptr;
+}
 
 bool InitNetsnmp()
 {

@@ -28,8 +28,8 @@ struct QxSNMPSecuritySettings {
   QString SecurityName;
   QString AuthPassword;
   QString PrivPassword;
-  int32_t AuthProtocol = AUTH_NONE;  // 1 none, 2 HMAC-MD5, 3 HMAC-SHA
-  int32_t PrivProtocol = PRIV_NONE;  // 1 none, 2 DES, 19 AES-128
+  int32_t AuthProtocol = AUTH_NONE;  // QxAuthProtocol: 1 none, 2 HMAC-MD5, 3 HMAC-SHA, 4..7 SHA-2
+  int32_t PrivProtocol = PRIV_NONE;  // QxPrivProtocol: 1 none, 2 DES, 19..21 AES-128/192/256
 };
 
 inline QxSNMPDeviceSettings QxSNMPDevice;

@@ -16,8 +16,32 @@ enum QxSnmpVersion : int { SNMP_V1 = 0, SNMP_V2C = 1, SNMP_V3 = 3 };
 // Security levels put into every PDU.
 enum QxSecurityLevel : int { SECLEVEL_NOAUTH = 1, SECLEVEL_AUTH = 2, SECLEVEL_PRIV = 3 };
 // Authentication and privacy protocol numbering of the settings records.
-enum QxAuthProtocol : int { AUTH_NONE = 1, AUTH_MD5 = 2, AUTH_SHA = 3 };
-enum QxPrivProtocol : int { PRIV_NONE = 1, PRIV_DES = 2, PRIV_AES128 = 19 };
+// The numbers after HMAC-SHA and DES extend the original set without
+// changing it: hosts that know only 1..3 and 1..2 see the same behaviour.
+enum QxAuthProtocol : int {
+  AUTH_NONE = 1,
+  AUTH_MD5 = 2,
+  AUTH_SHA = 3,  // HMAC-SHA-1
+  // The SHA-2 family of RFC 7860 (usmHMAC128SHA224AuthProtocol and on).
+  AUTH_SHA224 = 4,
+  AUTH_SHA256 = 5,
+  AUTH_SHA384 = 6,
+  AUTH_SHA512 = 7,
+};
+enum QxPrivProtocol : int {
+  PRIV_NONE = 1,
+  PRIV_DES = 2,
+  // AES in CFB mode; 192 and 256 bits with the key extension of the
+  // "Blumenthal" draft, which the AES-128 key needs no extension for.
+  PRIV_AES128 = 19,
+  PRIV_AES192 = 20,
+  PRIV_AES256 = 21,
+};
+// Whether this build's SNMP engine offers the protocol; a request with one it
+// does not offer fails with ENGINE_USM_UNSUPPORTED_AUTH or _PRIV before
+// anything is sent.
+bool AuthProtocolAvailable(int protocol);
+bool PrivProtocolAvailable(int protocol);
 // The user-based security model; the only one SNMPv3 targets use.
 inline constexpr int kUserBasedSecurityModel = 3;
 

@@ -186,27 +186,40 @@ void TestModule::oneModulePerDevice()
 
 void TestModule::pollsTheDevice_data()
 {
-  QTest::addColumn<bool>("v3");
-  QTest::newRow("SNMPv2c") << false;
-  QTest::newRow("SNMPv3 authPriv") << true;
+  QTest::addColumn<QString>("how");
+  QTest::addColumn<QString>("user");
+  QTest::newRow("SNMPv2c") << "v2c" << "";
+  QTest::newRow("SNMPv3 authPriv") << "v3 switches" << "e2e";
+  QTest::newRow("SNMPv3 SHA-512 and AES-256 from the profile") << "v3 profile" << "e2e512";
 }
 
 void TestModule::pollsTheDevice()
 {
-  QFETCH(bool, v3);
+  QFETCH(QString, how);
+  QFETCH(QString, user);
+  const bool v3 = how.startsWith("v3");
   SimulatorFixture sim;
   SimulatorFixture::Options options;
-  options.v3Users = {"e2e:sha:e2e-auth-pass:des:e2e-priv-pass"};
+  options.v3Users = {"e2e:sha:e2e-auth-pass:des:e2e-priv-pass", "e2e512:sha512:e2e-512-pass:aes256:e2e-256-pass"};
   QVERIFY2(sim.start(options), qPrintable(sim.error()));
 
   QTemporaryDir home;
   writeFile(home.filePath("registry.ini"),
             QStringLiteral("[SOFTWARE\\Quonix\\Orrery5.1\\MibFile]\nPath=%1/mbf/\n").arg(home.path()));
   QStringList arguments{"/I127.0.0.1"};
-  if (v3) {
+  if (how == "v3 switches") {
     // /a and /p are one below the session's numbering: 2 is HMAC-SHA, 1 DES.
     arguments << "/v3" << QStringLiteral("/t%1").arg(sim.port()) << "/m3" << "/l3" << "/ne2e" << "/a2" << "/p1"
               << "/Ae2e-auth-pass" << "/Pe2e-priv-pass";
+  } else if (how == "v3 profile") {
+    // The profile's numbers are one below the session's too: 6 is
+    // HMAC-SHA-512, 20 AES-256, and level 2 authentication and privacy.
+    writeFile(home.filePath("mbf/127.0.0.1.cfg"),
+              QStringLiteral("[Program Information]\nAgentPort=%1\nVersion=3\nSecurityModel=3\nSecurityLevel=2\n"
+                             "SecurityName=e2e512\nAuthProtocol=6\nPrivProtocol=20\n"
+                             "AuthPassword=e2e-512-pass\nPrivPassword=e2e-256-pass\n")
+                  .arg(sim.port()));
+    arguments << "/v3";
   } else {
     writeFile(home.filePath("mbf/127.0.0.1.cfg"),
               QStringLiteral("[Program Information]\nAgentPort=%1\nVersion=1\nSecurityModel=1\nSecurityLevel=0\n")
@@ -248,7 +261,7 @@ void TestModule::pollsTheDevice()
     QCOMPARE(e.errorStatus, 0);
     if (v3) {
       QCOMPARE(e.version, QString("3"));
-      QCOMPARE(e.user, QString("e2e"));
+      QCOMPARE(e.user, user);
       QCOMPARE(e.securityLevel, QString("authPriv"));
     } else {
       QCOMPARE(e.version, QString("2c"));

@@ -84,6 +84,12 @@ void TestStartup::arguments_data()
   QTest::newRow("v3 switches after /v3")
       << "/I10.0.0.2 /v3 /t1161 /nadmin /l3 /a1 /p1" << "" << "10.0.0.2" << 1161 << 3 << "gauzet" << "mordant"
       << "admin" << 3 << 2 << 2;
+  // The SHA-2 and AES numbers lie above the first ones and take the same "+1".
+  QTest::newRow("v3 SHA-512 and AES-256 switches")
+      << "/I10.0.0.2 /v3 /a6 /p20" << "" << "10.0.0.2" << 161 << 3 << "gauzet" << "mordant" << "" << 1 << 7 << 21;
+  QTest::newRow("v3 SHA-224 and AES-192 in the profile")
+      << "/I10.0.0.2 /nadmin" << "AgentPort=161\nVersion=3\nSecurityModel=3\nAuthProtocol=3\nPrivProtocol=19\n"
+      << "10.0.0.2" << 161 << 3 << "gauzet" << "mordant" << "admin" << 1 << 4 << 20;
   QTest::newRow("v3 switches before /v3 ignored")
       << "/I10.0.0.2 /nadmin /v3 /l3" << "" << "10.0.0.2" << 161 << 3 << "gauzet" << "mordant" << "" << 3 << 1 << 1;
   // "/I" is looked for first and its value runs to the end of the argument.

@@ -1,5 +1,7 @@
 #include "snmpdfixture.h"
 
+#include "v3users.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QUdpSocket>
@@ -18,6 +20,8 @@ QByteArray configuration()
   c += "createUser shaaes SHA \"shapassword\" AES \"aespassword\"\n";
   c += "rwuser md5des auth ." + root + "\n";
   c += "rwuser shaaes priv ." + root + "\n";
+  for (const V3TestUser& user : AllV3Users(kTestRoot))
+    c += user.snmpdLines.toLatin1();
   c += "dontLogTCPWrappersConnects yes\n";
   auto add = [&](const char* suffix, const char* typeAndValue, bool writable = false) {
     c += QByteArray("override ") + (writable ? "-rw ." : ".") + root + "." + suffix + " " + typeAndValue + "\n";
