@@ -14,6 +14,7 @@
 #include "ui_mainform.h"
 #include "wait.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QLayout>
 #include <QStandardPaths>
@@ -80,7 +81,6 @@ TMainForm::TMainForm(const Timing& timing)
   connect(&Timer4, &QTimer::timeout, this, &TMainForm::Timer4Timer);
 
   connectMenu();
-  qap::setMainWindow(this);
 }
 
 TMainForm::~TMainForm()
@@ -93,8 +93,6 @@ TMainForm::~TMainForm()
   lampBinding_.reset();
   addressBinding_.reset();
   saveBinding_.reset();
-  if (qap::mainWindow() == this)
-    qap::setMainWindow(nullptr);
 }
 
 void TMainForm::connectMenu()
@@ -260,6 +258,9 @@ void TMainForm::startPolling()
   Timer4Timer();
 
   saveBinding_ = makeBinding(this, qap::SaveTable);
+  // Save and Activate restarts the device: a repeat after a lost answer
+  // would restart it twice.
+  saveBinding_->Request.Retries = 0;
   saveBinding_->BindControl(qap::SaveActivateVar, ui_->CB_Active);
   saveBinding_->BindControl(qap::DiscardChangesVar, ui_->CB_Discard);
   saveBinding_->OnWriteDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { saveWriteDone(result); };
@@ -475,6 +476,21 @@ void TMainForm::openPage(qap::Page page)
     QxPrompter::Current().Message(this, ProgramFileName(), error.message(), QxPrompter::Buttons::Ok,
                                   QxPrompter::Icon::Critical);
   }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+  // The module stays while the device restarts on its request; the waiting
+  // dialog's own rule decides when that wait may be given up.
+  if (waiting_ && waiting_->isVisible()) {
+    waiting_->close();
+    if (waiting_->isVisible()) {
+      qCDebug(lcShell) << "close refused while the device restarts";
+      event->ignore();
+      return;
+    }
+  }
+  QMainWindow::closeEvent(event);
 }
 
 void TMainForm::About1Click()

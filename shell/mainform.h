@@ -96,6 +96,10 @@ public:
   void cfDiscardChanges1Click();
   void About1Click();
 
+protected:
+  // Refused while the waiting dialog counts.
+  void closeEvent(QCloseEvent* event) override;
+
 private:
   void connectMenu();
   void openPage(qap::Page page);

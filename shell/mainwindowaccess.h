@@ -11,9 +11,15 @@ class QWidget;
 
 namespace qap {
 
+// The main window registers itself for its whole life: construction
+// registers it, destruction releases the registration, so no page or test
+// ever finds a main window that is gone.
 class MainWindowAccess {
 public:
-  virtual ~MainWindowAccess() = default;
+  MainWindowAccess();
+  virtual ~MainWindowAccess();
+  MainWindowAccess(const MainWindowAccess&) = delete;
+  MainWindowAccess& operator=(const MainWindowAccess&) = delete;
 
   // The device's current IP address and subnet mask as dotted texts, as the
   // main window's address poll last read them (empty before the first answer).
@@ -27,17 +33,17 @@ public:
   virtual QWidget* widget() = 0;
 };
 
-// The registered main window, or nullptr when none exists.
+// The registered main window (the one constructed last that still exists),
+// or nullptr when none exists.
 MainWindowAccess* mainWindow();
-// Registers `window` (nullptr unregisters). The caller keeps ownership and
-// unregisters before the window is destroyed.
-void setMainWindow(MainWindowAccess* window);
 
 // Whether status panel 0 says the device answered its last lamp poll.
 bool deviceReady();
 
-// Centres a dialog over the main window (or leaves it where Qt puts it when
-// there is none).
+// Centres a dialog over the main window where it fits on the screen, and
+// keeps it wholly on the screen in any case.
 void centreOnMainWindow(QWidget* dialog);
+// Moves a window as little as needed to show it wholly on its screen.
+void keepOnScreen(QWidget* window);
 
 }  // namespace qap

@@ -20,6 +20,9 @@ TFM_Waiting::TFM_Waiting(QWidget* parent)
       ready_(&qap::deviceReady)
 {
   ui_->setupUi(this);
+  // The whole module waits with the operator: no menu, no page and no close
+  // of the main window while the device restarts.
+  setWindowModality(Qt::ApplicationModal);
   setFixedSize(size().expandedTo(sizeHint()));
   qap::centreOnMainWindow(this);
   Timer1.setObjectName(QStringLiteral("Timer1"));

@@ -41,12 +41,6 @@ std::vector<QLineEdit*> edits(const ControlBinding& r)
   return all;
 }
 
-int optionIndexOf(const QxOptionList& options, const QString& text)
-{
-  const int index = options.IndexOfText(text);
-  return index >= 0 ? index : options.IndexOfValue(text);
-}
-
 void fillBits(const ControlBinding& r, const QByteArray& bytes)
 {
   for (size_t i = 0; i < r.BitIndexes.size(); ++i) {
@@ -138,7 +132,7 @@ void FillRecord(const ControlBinding& r, const QxSNMPVar& var)
         raise(QX_ERR_PART_SYNTAX);
       static_cast<QCheckBox*>(first)->setChecked(text == QLatin1String("true"));
     } else {
-      static_cast<QCheckBox*>(first)->setChecked(optionIndexOf(*options, text) > 0);
+      static_cast<QCheckBox*>(first)->setChecked(options->IndexOfTextOrValue(text) > 0);
     }
     return;
   case ControlKind::ComboBox: {

@@ -201,7 +201,9 @@ int FirstRefusedChar(const QxEditFormat& format, const QString& text)
       allowed = isDigit(c);
       break;
     default:
-      allowed = true;
+      // Texts travel to the device one byte a character: a character
+      // without a single byte (beyond Latin-1) has no value there.
+      allowed = c.unicode() <= 0xff;
     }
     if (!allowed)
       return static_cast<int>(i);

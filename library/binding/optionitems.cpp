@@ -5,16 +5,6 @@
 
 #include <QComboBox>
 
-namespace {
-
-int optionIndex(const QxOptionList& options, const QString& text)
-{
-  const int index = options.IndexOfText(text);
-  return index >= 0 ? index : options.IndexOfValue(text);
-}
-
-}  // namespace
-
 void FillItems(const QxOptionList& options, QComboBox* combo)
 {
   combo->clear();
@@ -28,10 +18,10 @@ void FillItems(const QxOptionList& options, QxRadioGroup* group)
 
 void SelectItem(const QxOptionList& options, QComboBox* combo, const QString& text)
 {
-  combo->setCurrentIndex(optionIndex(options, text));
+  combo->setCurrentIndex(options.IndexOfTextOrValue(text));
 }
 
 void SelectItem(const QxOptionList& options, QxRadioGroup* group, const QString& text)
 {
-  group->setItemIndex(optionIndex(options, text));
+  group->setItemIndex(options.IndexOfTextOrValue(text));
 }

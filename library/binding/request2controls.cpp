@@ -18,6 +18,18 @@ QxSNMPError successRecord()
   return record;
 }
 
+// What a failed synchronous operation reported; the request clears its last
+// error before each one.
+QxSNMPError failureRecord(const QxSNMPRequest& request)
+{
+  if (request.LastError.Code != QX_OK)
+    return request.LastError;
+  QxSNMPError record;
+  record.Code = QX_ERR_UNKNOWN;
+  record.Message = CodeText(QX_ERR_UNKNOWN);
+  return record;
+}
+
 // Busy is cleared when a synchronous operation leaves with an error.
 class BusyGuard {
 public:
@@ -89,15 +101,14 @@ bool QxSNMPRequest2Controls::Refresh()
                      << Request.Vars.Count() << "variables";
   bool success = true;
   MessageKind = 0;
+  // Nothing is read, so nothing shown is cleared either.
+  if (!Request.Enabled)
+    return Asynchronous;
   BeforeRead();
   filterText_ = FilterText();
   RowCount = 0;
   if (Asynchronous) {
     Busy = true;
-    if (!Request.Enabled) {
-      Busy = false;
-      return success;
-    }
     try {
       Request.ReadAsync(completion(&QxSNMPRequest2Controls::readDone), nullptr, true);
     } catch (...) {
@@ -110,6 +121,7 @@ bool QxSNMPRequest2Controls::Refresh()
 
   {
     BusyGuard busy(Busy);
+    Request.LastError = {};
     if (Request.Vars.IsTable()) {
       for (bool row = Request.Read(true, success); row; row = Request.Read(false, success))
         acceptIfFiltered();
@@ -124,17 +136,31 @@ bool QxSNMPRequest2Controls::Refresh()
   if (success)
     reportSuccess();
   qCDebug(lcBinding) << "refresh done" << Request.Vars.Name << "rows" << RowCount << "success" << success;
+  emitFinished(false, success ? successRecord() : failureRecord(Request));
   return success;
+}
+
+void QxSNMPRequest2Controls::emitFinished(bool write, const QxSNMPError& result)
+{
+  if (!*alive_)
+    return;
+  if (write)
+    emit writeFinished(result);
+  else
+    emit readFinished(result);
 }
 
 void QxSNMPRequest2Controls::readDone(const QxSNMPError& answer)
 {
   qCDebug(lcBinding) << "read answer" << Request.Vars.Name << "code" << answer.Code << "done" << answer.Done;
   if (answer.Code != QX_OK) {
+    const std::shared_ptr<bool> alive = alive_;
     Busy = false;
     MessageKind = 0;
     if (OnReadDone)
       OnReadDone(this, answer);
+    if (*alive)
+      emitFinished(false, answer);
     return;
   }
   try {
@@ -153,6 +179,10 @@ void QxSNMPRequest2Controls::readDone(const QxSNMPError& answer)
     MessageKind = 0;
     qCWarning(lcBinding) << "accepting a result failed:" << e.message();
     ShowError(e.message());
+    QxSNMPError failed = answer;
+    failed.Code = e.code();
+    failed.Message = e.message();
+    emitFinished(false, failed);
     return;
   }
   finishRead(answer);
@@ -166,6 +196,8 @@ void QxSNMPRequest2Controls::finishRead(const QxSNMPError& answer)
   reportSuccess();
   if (*alive && OnReadDone)
     OnReadDone(this, answer);
+  if (*alive)
+    emitFinished(false, answer);
 }
 
 bool QxSNMPRequest2Controls::Apply(bool refreshAfter, bool collect, const QString& selection,
@@ -213,12 +245,14 @@ bool QxSNMPRequest2Controls::Apply(bool refreshAfter, bool collect, const QStrin
       EndOfWrite end{this, collect};
       if (collect)
         CollectValues();
+      Request.LastError = {};
       Request.Write(success, selection, valueSource);
     }
     AfterWrite();
   }
   if (success)
     reportSuccess();
+  emitFinished(true, success ? successRecord() : failureRecord(Request));
   if (Request.Vars.IsTable() && RefreshAfterWrite)
     Refresh();
   return success;
@@ -233,6 +267,8 @@ void QxSNMPRequest2Controls::writeDone(const QxSNMPError& answer)
     MessageKind = 1;
     if (OnWriteDone)
       OnWriteDone(this, answer);
+    if (*alive)
+      emitFinished(true, answer);
     return;
   }
   try {
@@ -240,6 +276,10 @@ void QxSNMPRequest2Controls::writeDone(const QxSNMPError& answer)
   } catch (const QxException& e) {
     Busy = false;
     ShowError(e.message());
+    QxSNMPError failed = answer;
+    failed.Code = e.code();
+    failed.Message = e.message();
+    emitFinished(true, failed);
     return;
   }
   Busy = false;
@@ -247,6 +287,8 @@ void QxSNMPRequest2Controls::writeDone(const QxSNMPError& answer)
   reportSuccess();
   if (*alive && OnWriteDone)
     OnWriteDone(this, answer);
+  if (*alive)
+    emitFinished(true, answer);
   if (*alive && Request.Vars.IsTable() && RefreshAfterWrite)
     RunGuarded([this] { Refresh(); });
 }

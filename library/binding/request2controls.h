@@ -49,6 +49,8 @@ public:
   // Reads the device and shows the results. Synchronous: returns false when
   // the request reported an error. Asynchronous: sends and returns true; the
   // outcome arrives through OnReadDone. Library errors are raised (QxException).
+  // A disabled request sends nothing and leaves the controls and list view as
+  // they are (synchronous: returns false).
   bool Refresh();
   // Collects the controls (when `collect`) and writes. `selection` ("2,0")
   // and `valueSource` narrow the write as the request's Write does.
@@ -61,6 +63,14 @@ public:
   // in a message box when there is no status target. No flow calls them.
   virtual void ReportReadError(const QxSNMPError& error);
   virtual void ReportWriteError(const QxSNMPError& error);
+
+signals:
+  // The end of every read or write, synchronous or asynchronous, successful
+  // or not, after OnReadDone / OnWriteDone. The owning page uses them for
+  // its page-wide rules; they are never emitted once destruction has begun.
+  // A read that was not sent (the request is disabled) emits nothing.
+  void readFinished(const QxSNMPError& result);
+  void writeFinished(const QxSNMPError& result);
 
 protected:
   virtual void BeforeRead() {}
@@ -92,6 +102,7 @@ private:
   void finishRead(const QxSNMPError& answer);
   void reportSuccess();
   void showStatusLine(int kind, const QString& errorText);
+  void emitFinished(bool write, const QxSNMPError& result);
   QxSNMPCompletion completion(void (QxSNMPRequest2Controls::*handler)(const QxSNMPError&));
 
   QString filterText_;  // the filter of the running read

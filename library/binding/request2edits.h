@@ -10,6 +10,11 @@
 // page's own handlers: pages connect them to the person-only signals
 // (QComboBox::activated, QAbstractButton::clicked, QxRadioGroup::itemClicked,
 // QLineEdit::textEdited), as the binding does to track Modified.
+//
+// A collected write (Apply with collect) sends the bound variables and, with
+// a list view, the selected row's columns. Writable variables bound to
+// nothing are left out of that write (their Access is restored afterwards),
+// so an unbound variable is never written as an empty text or 0.
 
 #include "controlbinding.h"
 #include "editconstraint.h"
@@ -71,8 +76,8 @@ public:
   void CollectControls(int varIndex = -1);
   void EnableBoundControls(bool enable);
 
-  // The list view (Part of the table binding): read-only, whole-row
-  // selection, grid lines; the columns are built from the variables.
+  // The list view of a table list: read-only, whole-row selection, grid
+  // lines; the columns are built from the variables.
   void BindListView(QTreeWidget* listView, bool enableOnSelect = true);
   void BuildColumns();
   void AddRow();

@@ -101,3 +101,9 @@ QString QxOptionList::TextToValue(const QString& text) const
     return o.Value + text.mid(o.Text.size());
   return o.Value;
 }
+
+int QxOptionList::IndexOfTextOrValue(const QString& text) const
+{
+  const int index = IndexOfText(text);
+  return index >= 0 ? index : IndexOfValue(text);
+}

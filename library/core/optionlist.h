@@ -38,6 +38,8 @@ public:
 
   int IndexOfText(const QString& text) const;
   int IndexOfValue(const QString& text) const;
+  // The option whose text is `text`, else the one whose value is; -1 for none.
+  int IndexOfTextOrValue(const QString& text) const;
   // A value's text, or the value unchanged when no option has it.
   QString ValueToText(const QString& text) const;
   // An option text's value, or the text unchanged when no option has it.

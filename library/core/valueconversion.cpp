@@ -5,6 +5,7 @@
 #include "syntax.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -98,6 +99,20 @@ bool isNumberType(QxVbType t)
 
 // The number a varbind carries, whatever its type: integers as they are, an
 // octet string only when it spells a decimal number.
+// A display string is sent one byte a character (Latin-1). A character
+// that has no single byte is refused rather than sent as some other byte.
+QByteArray displayBytes(const QString& text)
+{
+  if (!IsByteText(text))
+    raise(QX_ERR_PART_VALUE);
+  return text.toLatin1();
+}
+
+bool isUnsignedType(QxVbType type)
+{
+  return type == QxVbType::Counter32 || type == QxVbType::Gauge32 || type == QxVbType::TimeTicks;
+}
+
 bool numberOf(const QxVarbind& vb, int64_t& value)
 {
   if (vb.type == QxVbType::Counter64) {
@@ -181,6 +196,10 @@ QString storedText(int syntax, const QxVarbind& vb)
   case SYN_INTEGER:
     if (vb.type == QxVbType::Counter64)
       return QString::number(vb.counter64);
+    // Devices serve counters and gauges under integer definitions too; they
+    // are unsigned, and above 2^31 they must not show as negative numbers.
+    if (isUnsignedType(vb.type))
+      return QString::number(static_cast<uint32_t>(vb.number));
     return numberOf(vb, n) ? QString::number(static_cast<int32_t>(n)) : QString();
   case SYN_COUNTER:
   case SYN_GUAGE:
@@ -275,7 +294,7 @@ void TextToVarbind(int syntax, const QString& text, QxVarbind& vb)
     break;
   case SYN_DISPLAYSTR:
     vb.type = QxVbType::OctetString;
-    vb.bytes = text.toLatin1();
+    vb.bytes = displayBytes(text);
     break;
   case SYN_OBJECTID:
     vb.type = QxVbType::ObjectId;
@@ -360,7 +379,7 @@ QByteArray TextToBytes(int syntax, const QString& text)
     out = HexToBytes(text);
     break;
   case SYN_DISPLAYSTR:
-    out = text.toLatin1();
+    out = displayBytes(text);
     break;
   case SYN_NULL:
     break;
@@ -618,4 +637,9 @@ double LeadingDouble(const QString& text)
 QString DoubleToText(double value)
 {
   return QString::asprintf("%.15g", value);
+}
+
+bool IsByteText(const QString& text)
+{
+  return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xff; });
 }

@@ -18,6 +18,8 @@ QString VarbindToText(int syntax, const QxVarbind& vb);
 // The value a write sends; "(NULL)" sends NULL. Keeps vb.oid.
 void TextToVarbind(int syntax, const QString& text, QxVarbind& vb);
 
+// Display strings are bytes, one a character (Latin-1): a text with a
+// character beyond Latin-1 is refused (-518), never sent as another byte.
 QByteArray TextToBytes(int syntax, const QString& text);
 QString BytesToText(int syntax, const QByteArray& bytes);
 // The part of a value at `offset` that a control of syntax `partSyntax` shows.
@@ -27,6 +29,10 @@ int PartLength(int partSyntax);
 // Byte and mask of bit k: bit 0 is the most significant bit of the first byte.
 inline int BitByte(int k) { return k / 8; }
 inline uint8_t BitMask(int k) { return static_cast<uint8_t>(0x80u >> (k % 8)); }
+
+// Whether every character of the text has a single byte (Latin-1), so that
+// its length in characters is its length on the device.
+bool IsByteText(const QString& text);
 
 // Hex text: two uppercase digits per byte; reading skips blanks and, with an
 // odd number of digits, takes the first digit alone as the first byte.

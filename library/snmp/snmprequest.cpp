@@ -98,8 +98,10 @@ void QxSNMPRequest::WaitForPending(int ms)
   // Wakes the wait at least every 50 ms, whatever else happens.
   QTimer tick;
   tick.start(50);
+  // The operator's input waits meanwhile: nothing the person starts can run
+  // while the owner of this request is on its way out.
   while (Pending - delivering_ > 0 && clock.elapsed() < ms)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
 }
 
 QString QxSNMPRequest::BaseOid(int index) const
@@ -117,6 +119,7 @@ void QxSNMPRequest::report(int code, bool* ok)
   error.Code = code;
   error.Message = CodeText(code);
   error.ErrorNumber = ErrorCount;
+  LastError = error;
   if (OnResult)
     OnResult(error);
 }

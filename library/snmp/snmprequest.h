@@ -48,6 +48,8 @@ public:
   bool Enabled = true;
   int32_t Pending = 0;  // asynchronous operations sent and not yet completed
   uint64_t ErrorCount = 0;
+  // The last error reported (code 0 until the first one).
+  QxSNMPError LastError;
 
   // How long destruction waits for outstanding answers.
   static inline int DestroyWaitMs = 6000;

@@ -1,18 +1,15 @@
 #include "lan.h"
 
-#include "configlog.h"
-#include "errors.h"
 #include "hostaddress.h"
 #include "maintables.h"
-#include "mainwindowaccess.h"
-#include "prompter.h"
+#include "pagetexts.h"
 #include "request2edits.h"
 #include "subnetmask.h"
 #include "ui_lan.h"
 
-#include <QLabel>
 #include <QScopeGuard>
-#include <QStatusBar>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -29,34 +26,24 @@ constexpr int kStaticIndex = 0;
 constexpr int kDhcpIndex = 1;
 constexpr int kActivateIndex = 1;
 
-// Ten seconds: the device may be slow to answer while it changes its addressing.
-constexpr int kLanTimeout = 1000;
+// The device may be slow to answer while it changes its addressing.
+constexpr auto kLanTimeout = 10s;
 // The longest dotted address.
 constexpr int kAddressLength = 15;
 
 // The device's "no server"; the page shows it as an empty field.
 const QString kNoAddress = QStringLiteral("0.0.0.0");
 
-const QString kWarning = QStringLiteral("Warning");
-const QString kSetSuccess = QStringLiteral("Set Success!");
-const QString kSetError = QStringLiteral("Set Error!");
-
-QxSNMPRequest2Edits& withTimeout(QxSNMPRequest2Edits& binding)
-{
-  binding.Asynchronous = false;
-  binding.Request.Timeout = kLanTimeout;
-  return binding;
-}
-
 }  // namespace
 
-TFM_LanCfg::TFM_LanCfg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFM_LanCfg>())
+TFM_LanCfg::TFM_LanCfg(QWidget* parent) : QxPage(parent), ui_(std::make_unique<Ui::TFM_LanCfg>())
 {
   ui_->setupUi(this);
+  setUpPage(ui_->StatusBar, {ui_->BT_LanCfgOk});
+  // The page's own checks refuse what a failed read left in a field.
+  setReadFailure(ReadFailure::KeepApply);
   ui_->CB_Reboot->hide();
-  setFixedSize(size().expandedTo(sizeHint()));
-  qap::centreOnMainWindow(this);
-  connect(ui_->CB_IPFrom, &QComboBox::currentIndexChanged, this, &TFM_LanCfg::CB_IPFromChange);
+  connect(ui_->CB_IPFrom, &QComboBox::activated, this, &TFM_LanCfg::CB_IPFromChange);
   connect(ui_->BT_LanCfgOk, &QPushButton::clicked, this, &TFM_LanCfg::BT_LanCfgOkClick);
   connect(ui_->BT_LanCfgCancel, &QPushButton::clicked, this, &TFM_LanCfg::BT_LanCfgCancelClick);
   FormCreate();
@@ -64,53 +51,37 @@ TFM_LanCfg::TFM_LanCfg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<
 
 TFM_LanCfg::~TFM_LanCfg() = default;
 
-QLabel* TFM_LanCfg::statusPanel() const
+QxSNMPRequest2Edits& TFM_LanCfg::addDnsBinding(const QxSNMPVarDef* table, QLineEdit* edit)
 {
-  return StatusPanel(ui_->StatusBar, 0);
-}
-
-void TFM_LanCfg::showStatus(const QString& text)
-{
-  statusPanel()->setText(text);
-}
-
-std::unique_ptr<QxSNMPRequest2Edits> TFM_LanCfg::createDnsBinding(const QxSNMPVarDef* table, QLineEdit* edit)
-{
-  auto dns = std::make_unique<QxSNMPRequest2Edits>(this);
-  dns->Request.Vars.Assign(QxSNMPVarList(table, SVT_SV, 0));
-  withTimeout(*dns).BindEdit(0, QStringLiteral("%s"), {edit});
+  QxSNMPRequest2Edits& dns = addBinding({.table = table, .asynchronous = false, .timeout = kLanTimeout});
+  dns.BindEdit(0, QStringLiteral("%s"), {edit});
   return dns;
 }
 
 void TFM_LanCfg::FormCreate()
 {
-  try {
-    address_ = std::make_unique<QxSNMPRequest2Edits>(this);
-    address_->Request.Vars.Assign(QxSNMPVarList(qap::DeviceAddressTable, SVT_SV, 0));
-    withTimeout(*address_).BindControl(qap::GetIPFromVar, ui_->CB_IPFrom);
+  guarded("LAN page", [this] {
+    address_ = &addBinding({.table = qap::DeviceAddressTable,
+                            .asynchronous = false,
+                            .timeout = kLanTimeout,
+                            .statusTarget = statusPanel()});
+    address_->BindControl(qap::GetIPFromVar, ui_->CB_IPFrom);
     address_->BindEdit(qap::IPAddressVar, QStringLiteral("%s"), {ui_->ED_IpAddr});
     address_->BindEdit(qap::SubnetMaskVar, QStringLiteral("%s"), {ui_->ED_SubMask});
     address_->BindEdit(qap::DefaultGatewayVar, QStringLiteral("%s"), {ui_->ED_DefGw});
-    address_->SetStatusTarget(statusPanel());
     address_->Refresh();
 
-    dns1_ = createDnsBinding(kDns1Table, ui_->EDT_DNS1);
+    dns1_ = &addDnsBinding(kDns1Table, ui_->EDT_DNS1);
     dns1_->Refresh();
-    dns2_ = createDnsBinding(kDns2Table, ui_->EDT_DNS2);
+    dns2_ = &addDnsBinding(kDns2Table, ui_->EDT_DNS2);
     dns2_->Refresh();
 
     // Only cSaveActivate is ever written through this binding.
-    save_ = std::make_unique<QxSNMPRequest2Edits>(this);
-    save_->Request.Vars.Assign(QxSNMPVarList(qap::SaveTable, SVT_SV, 0));
+    save_ = &addBinding({.table = qap::SaveTable, .command = true});
     save_->BindControl(qap::SaveActivateVar, ui_->CB_Reboot);
     save_->Request.Vars.Item(qap::SaveActivateVar).Access = ACC_READWRITE;
     save_->Request.Vars.Item(qap::DiscardChangesVar).Access = ACC_INVALID;
-
-    CB_IPFromChange();
-  } catch (const QxException& e) {
-    qCWarning(lcConfigPages) << "LAN page:" << e.message();
-    showStatus(e.message());
-  }
+  });
 
   // A pick-only list takes no typed text, so only the edits need the limit.
   for (QLineEdit* edit : {ui_->ED_IpAddr, ui_->ED_SubMask, ui_->ED_DefGw, ui_->EDT_DNS1, ui_->EDT_DNS2})
@@ -118,9 +89,10 @@ void TFM_LanCfg::FormCreate()
   for (QLineEdit* dns : {ui_->EDT_DNS1, ui_->EDT_DNS2})
     if (dns->text() == kNoAddress)
       dns->clear();
+  pageRules();
 }
 
-void TFM_LanCfg::CB_IPFromChange()
+void TFM_LanCfg::pageRules()
 {
   const bool fixedAddress = ui_->CB_IPFrom->currentIndex() != kDhcpIndex;
   for (QWidget* control : std::initializer_list<QWidget*>{
@@ -129,12 +101,17 @@ void TFM_LanCfg::CB_IPFromChange()
     control->setVisible(fixedAddress);
 }
 
+void TFM_LanCfg::CB_IPFromChange()
+{
+  pageRules();
+}
+
 void TFM_LanCfg::BT_LanCfgOkClick()
 {
   // Without its bindings (an error while the window was built) the page cannot write.
   if (!address_ || !dns1_ || !dns2_ || !save_)
     return;
-  try {
+  guarded("LAN page, apply", [this] {
     switch (ui_->CB_IPFrom->currentIndex()) {
     case kStaticIndex:
       applyStatic();
@@ -145,10 +122,7 @@ void TFM_LanCfg::BT_LanCfgOkClick()
     default:
       break;
     }
-  } catch (const QxException& e) {
-    qCWarning(lcConfigPages) << "LAN page, apply:" << e.message();
-    showStatus(e.message());
-  }
+  });
 }
 
 void TFM_LanCfg::BT_LanCfgCancelClick()
@@ -156,28 +130,19 @@ void TFM_LanCfg::BT_LanCfgCancelClick()
   reject();
 }
 
-bool TFM_LanCfg::refuseEntry(QLineEdit* edit, const QString& message, bool focus)
-{
-  QxPrompter::Current().Message(this, kWarning, message, QxPrompter::Buttons::Ok, QxPrompter::Icon::Warning);
-  edit->clear();
-  if (focus)
-    edit->setFocus();
-  return false;
-}
-
 bool TFM_LanCfg::checkStaticEntries()
 {
   if (!qap::IsValidHostAddress(ui_->ED_IpAddr->text()))
-    return refuseEntry(ui_->ED_IpAddr, QStringLiteral("Please input valid IP Address."), false);
+    return refuse(ui_->ED_IpAddr, QStringLiteral("Please input valid IP Address."), ClearField);
   if (!qap::IsValidSubnetMask(ui_->ED_SubMask->text()))
-    return refuseEntry(ui_->ED_SubMask, QStringLiteral("Please input valid Subnet Mask."), false);
+    return refuse(ui_->ED_SubMask, QStringLiteral("Please input valid Subnet Mask."), ClearField);
   if (!qap::IsValidHostAddress(ui_->ED_DefGw->text()))
-    return refuseEntry(ui_->ED_DefGw, QStringLiteral("Please input valid Gateway."), true);
+    return refuse(ui_->ED_DefGw, QStringLiteral("Please input valid Gateway."));
   // Both servers are checked before anything is written, so that a bad second
   // server does not leave the first one changed on the device.
   for (QLineEdit* dns : {ui_->EDT_DNS1, ui_->EDT_DNS2})
     if (!dns->text().isEmpty() && !qap::IsValidHostAddress(dns->text()))
-      return refuseEntry(dns, QStringLiteral("Please input valid DNS."), true);
+      return refuse(dns, QStringLiteral("Please input valid DNS."));
   return true;
 }
 
@@ -199,20 +164,16 @@ void TFM_LanCfg::applyStatic()
   // The servers go first: the address write may move the device away from
   // the address the module talks to.
   if (!writeDns(*dns1_, ui_->EDT_DNS1) || !writeDns(*dns2_, ui_->EDT_DNS2) || !address_->Apply()) {
-    showStatus(kSetError);
+    showStatus(qap::texts::SetError);
     return;
   }
-  showStatus(kSetSuccess);
-  QxPrompter::Current().Message(this, kWarning, QStringLiteral("Wait for a moment,Please connect with new IP address!."),
-                                QxPrompter::Buttons::Ok, QxPrompter::Icon::Warning);
+  showStatus(qap::texts::SetSuccess);
+  warn(QStringLiteral("Wait for a moment,Please connect with new IP address!."));
 }
 
 void TFM_LanCfg::applyDynamic()
 {
-  const QxPrompter::Button answer = QxPrompter::Current().Message(
-      this, kWarning, QStringLiteral("Device will reboot and Orrery will be disconnected,continue?"),
-      QxPrompter::Buttons::OkCancel, QxPrompter::Icon::Warning);
-  if (answer != QxPrompter::Button::Ok)
+  if (!confirm(QStringLiteral("Device will reboot and Orrery will be disconnected,continue?")))
     return;
 
   // The mode alone is written. The fixed-address variables are left out of
@@ -231,21 +192,12 @@ void TFM_LanCfg::applyDynamic()
     written = address_->Apply();
   }
   if (!written) {
-    showStatus(kSetError);
+    showStatus(qap::texts::SetError);
     return;
   }
 
   // Save and activate restarts the device; its answer is not awaited.
   ui_->CB_Reboot->setCurrentIndex(kActivateIndex);
   save_->Apply();
-  showStatus(kSetSuccess);
-}
-
-void TFM_LanCfg::done(int result)
-{
-  address_.reset();
-  dns1_.reset();
-  dns2_.reset();
-  save_.reset();
-  QDialog::done(result);
+  showStatus(qap::texts::SetSuccess);
 }

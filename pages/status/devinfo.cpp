@@ -1,13 +1,8 @@
 #include "devinfo.h"
 
-#include "errors.h"
 #include "macrange.h"
-#include "mainwindowaccess.h"
 #include "optionlist.h"
-#include "prompter.h"
 #include "request2edits.h"
-#include "shellconstants.h"
-#include "statuslog.h"
 #include "ui_devinfo.h"
 
 #include <QLabel>
@@ -29,21 +24,13 @@ const QxSNMPVarDef kDeviceTable[] = {
     {},
 };
 
-// The band tables name explicit instances: 1 is the 802.11a radio, 2 the 802.11g radio.
-const QxSNMPVarDef kBand11aTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.1.1", "stSSID", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.2.1", "stChannel", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.3.1", "stDataRate", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.4.1", "stSecLevelAuth", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.5.1", "stSecLevelPriv", SYN_DISPLAYSTR, ACC_READONLY},
-    {},
-};
-const QxSNMPVarDef kBand11gTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.1.2", "stSSID", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.2.2", "stChannel", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.3.2", "stDataRate", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.4.2", "stSecLevelAuth", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.5.2", "stSecLevelPriv", SYN_DISPLAYSTR, ACC_READONLY},
+// One row of each radio band's table; the band's instance completes the OIDs.
+const QxSNMPVarDef kBandColumns[] = {
+    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.1", "stSSID", SYN_DISPLAYSTR, ACC_READONLY},
+    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.2", "stChannel", SYN_INTEGER, ACC_READONLY},
+    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.3", "stDataRate", SYN_DISPLAYSTR, ACC_READONLY},
+    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.4", "stSecLevelAuth", SYN_DISPLAYSTR, ACC_READONLY},
+    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.5", "stSecLevelPriv", SYN_DISPLAYSTR, ACC_READONLY},
     {},
 };
 
@@ -52,11 +39,16 @@ constexpr int kSecondaryMacCount = 6;
 
 }  // namespace
 
-TFM_DevInfo::TFM_DevInfo(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::TFM_DevInfo>())
+TFM_DevInfo::TFM_DevInfo(QWidget* parent) : QxPage(parent), ui_(std::make_unique<Ui::TFM_DevInfo>())
 {
   ui_->setupUi(this);
-  setFixedSize(size().expandedTo(sizeHint()));
-  qap::centreOnMainWindow(this);
+  setUpPage(ui_->StatusBar);
+  // A read-only page: what a failed read leaves in a field is all it shows.
+  setReadFailure(ReadFailure::KeepApply);
+  bands_.a = {ui_->TabSheetA, ui_->Ed_SSIDa,      ui_->Ed_Channela, ui_->Ed_DatRata,
+              ui_->Ed_SecLevAutha, ui_->Ed_SecLevPria, ui_->Bt_Refa};
+  bands_.g = {ui_->TabSheetG, ui_->Ed_SSIDg,      ui_->Ed_Channelg, ui_->Ed_DatRatg,
+              ui_->Ed_SecLevAuthg, ui_->Ed_SecLevPrig, ui_->Bt_Refg};
   connect(ui_->Bt_Refa, &QPushButton::clicked, this, &TFM_DevInfo::Bt_RefaClick);
   connect(ui_->Bt_Refg, &QPushButton::clicked, this, &TFM_DevInfo::Bt_RefgClick);
   FormCreate();
@@ -70,39 +62,35 @@ bool TFM_DevInfo::isTabShown(QWidget* sheet) const
   return index >= 0 && ui_->PC_WirlessTraffic->isTabVisible(index);
 }
 
-std::unique_ptr<QxSNMPRequest2Edits> TFM_DevInfo::createBandBinding(int instance, bool asynchronous)
+QxSNMPRequest2Edits& TFM_DevInfo::addBandBinding(qap::Band band, bool asynchronous)
 {
-  const bool bandA = instance == 1;
-  auto band = std::make_unique<QxSNMPRequest2Edits>(this);
-  band->Request.Vars.Assign(QxSNMPVarList(bandA ? kBand11aTable : kBand11gTable, MVT_SV, 0));
-  band->Asynchronous = asynchronous;
+  QxSNMPRequest2Edits& binding = addBinding(
+      {.table = kBandColumns, .itemType = MVT_SV, .band = band, .asynchronous = asynchronous,
+       .statusTarget = ui_->StatusBar});
+  const BandControls& c = bands_[band];
   const QString format = QStringLiteral("%s");
-  band->BindEdit(0, format, {bandA ? ui_->Ed_SSIDa : ui_->Ed_SSIDg});
-  band->BindEdit(1, format, {bandA ? ui_->Ed_Channela : ui_->Ed_Channelg});
-  band->BindEdit(2, format, {bandA ? ui_->Ed_DatRata : ui_->Ed_DatRatg});
-  band->BindEdit(3, format, {bandA ? ui_->Ed_SecLevAutha : ui_->Ed_SecLevAuthg});
-  band->BindEdit(4, format, {bandA ? ui_->Ed_SecLevPria : ui_->Ed_SecLevPrig});
-  band->SetStatusTarget(ui_->StatusBar);
-  return band;
+  binding.BindEdit(0, format, {c.ssid});
+  binding.BindEdit(1, format, {c.channel});
+  binding.BindEdit(2, format, {c.dataRate});
+  binding.BindEdit(3, format, {c.authentication});
+  binding.BindEdit(4, format, {c.privacy});
+  return binding;
 }
 
 void TFM_DevInfo::FormCreate()
 {
-  try {
-    if (isTabShown(ui_->TabSheetA)) {
-      ui_->PC_WirlessTraffic->setTabText(ui_->PC_WirlessTraffic->indexOf(ui_->TabSheetA),
-                                         QString::fromLatin1(qap::Band11aCaption));
-      band11a_ = createBandBinding(1, false);
-      band11a_->Refresh();
-    }
-    if (isTabShown(ui_->TabSheetG)) {
-      band11g_ = createBandBinding(2, true);
-      band11g_->Refresh();
+  guarded("device information", [this] {
+    // Band a is read before the page opens, band g while it opens.
+    for (const qap::Band band : qap::Bands) {
+      QWidget* const sheet = bands_[band].sheet;
+      if (!isTabShown(sheet))
+        continue;
+      ui_->PC_WirlessTraffic->setTabText(ui_->PC_WirlessTraffic->indexOf(sheet), qap::bandCaption(band));
+      bandBindings_[band] = &addBandBinding(band, band == qap::Band::G);
+      bandBindings_[band]->Refresh();
     }
 
-    device_ = std::make_unique<QxSNMPRequest2Edits>(this);
-    device_->Request.Vars.Assign(QxSNMPVarList(kDeviceTable, SVT_SV, 0));
-    device_->Asynchronous = false;
+    device_ = &addBinding({.table = kDeviceTable, .asynchronous = false});
     const QString format = QStringLiteral("%s");
     device_->BindEdit(0, format, {ui_->Ed_Firmware});
     device_->BindEdit(1, format, {ui_->Ed_Mac});
@@ -117,10 +105,7 @@ void TFM_DevInfo::FormCreate()
 
     ui_->Ed_SMac->setText(ui_->Ed_PMac->text());
     showMacRangeEnds();
-  } catch (const QxException& e) {
-    qCWarning(lcStatusPages) << "device information:" << e.message();
-    ui_->StatusBar->showMessage(e.message());
-  }
+  });
 }
 
 void TFM_DevInfo::showMacRangeEnds()
@@ -133,41 +118,25 @@ void TFM_DevInfo::showMacRangeEnds()
     const qap::MacRangeEnd range = qap::macRangeEnd(start->text(), kSecondaryMacCount);
     end->setText(range.text);
     if (range.overflow)
-      QxPrompter::Current().Message(this, QStringLiteral("Warning"), QStringLiteral("Invalid MAC!"),
-                                    QxPrompter::Buttons::Ok, QxPrompter::Icon::Warning);
+      warn(QStringLiteral("Invalid MAC!"));
   }
 }
 
-void TFM_DevInfo::refreshBand(QxSNMPRequest2Edits* band)
+void TFM_DevInfo::refreshBand(qap::Band band)
 {
-  if (!band)
+  QxSNMPRequest2Edits* const binding = bandBindings_[band];
+  if (!binding)
     return;
-  try {
-    band->Refresh();
-  } catch (const QxException& e) {
-    qCWarning(lcStatusPages) << "device information, band refresh:" << e.message();
-    ui_->StatusBar->showMessage(e.message());
-  }
+  resumeReads();
+  guarded("device information, band refresh", [binding] { binding->Refresh(); });
 }
 
 void TFM_DevInfo::Bt_RefaClick()
 {
-  refreshBand(band11a_.get());
+  refreshBand(qap::Band::A);
 }
 
 void TFM_DevInfo::Bt_RefgClick()
 {
-  refreshBand(band11g_.get());
-}
-
-void TFM_DevInfo::done(int result)
-{
-  if (band11g_ && band11g_->Busy) {
-    qCDebug(lcStatusPages) << "device information: close refused while the 802.11g read runs";
-    return;
-  }
-  band11a_.reset();
-  band11g_.reset();
-  device_.reset();
-  QDialog::done(result);
+  refreshBand(qap::Band::G);
 }

@@ -4,35 +4,48 @@
 // channel, data rate and security. The device group is read when the page
 // opens; each band tab can read its band again with its "Refresh" button.
 
-#include <QDialog>
+#include "band.h"
+#include "page.h"
+
 #include <memory>
 
 namespace Ui {
 class TFM_DevInfo;
 }
+class QLineEdit;
+class QPushButton;
 class QxSNMPRequest2Edits;
 
-class TFM_DevInfo : public QDialog {
+class TFM_DevInfo : public QxPage {
   Q_OBJECT
 public:
   explicit TFM_DevInfo(QWidget* parent = nullptr);
   ~TFM_DevInfo() override;
 
-  // Refused while the asynchronous 802.11g read is under way.
-  void done(int result) override;
-
 private:
+  // The controls of one band's tab.
+  struct BandControls {
+    QWidget* sheet = nullptr;
+    QLineEdit* ssid = nullptr;
+    QLineEdit* channel = nullptr;
+    QLineEdit* dataRate = nullptr;
+    QLineEdit* authentication = nullptr;
+    QLineEdit* privacy = nullptr;
+    QPushButton* refresh = nullptr;
+  };
+
   void FormCreate();
   void Bt_RefaClick();
   void Bt_RefgClick();
 
   bool isTabShown(QWidget* sheet) const;
-  std::unique_ptr<QxSNMPRequest2Edits> createBandBinding(int instance, bool asynchronous);
-  void refreshBand(QxSNMPRequest2Edits* band);
+  QxSNMPRequest2Edits& addBandBinding(qap::Band band, bool asynchronous);
+  void refreshBand(qap::Band band);
   void showMacRangeEnds();
 
   std::unique_ptr<Ui::TFM_DevInfo> ui_;
-  std::unique_ptr<QxSNMPRequest2Edits> band11a_;
-  std::unique_ptr<QxSNMPRequest2Edits> band11g_;
-  std::unique_ptr<QxSNMPRequest2Edits> device_;
+  qap::PerBand<BandControls> bands_;
+  // Owned by the page base; none for a band whose tab is not shown.
+  qap::PerBand<QxSNMPRequest2Edits*> bandBindings_;
+  QxSNMPRequest2Edits* device_ = nullptr;
 };

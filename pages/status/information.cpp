@@ -1,10 +1,10 @@
 #include "information.h"
 
-#include "errors.h"
-#include "mainwindowaccess.h"
 #include "request2edits.h"
 #include "statuslog.h"
 #include "ui_information.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -17,16 +17,17 @@ const QxSNMPVarDef kHomeTable[] = {
     {},
 };
 
-constexpr int kHomeTimeout = 500;
+// A short wait: the page shows what it has rather than hold the module.
+constexpr auto kHomeTimeout = 5s;
 
 }  // namespace
 
 TFM_HomeInformation::TFM_HomeInformation(QWidget* parent)
-    : QDialog(parent), ui_(std::make_unique<Ui::TFM_HomeInformation>())
+    : QxPage(parent), ui_(std::make_unique<Ui::TFM_HomeInformation>())
 {
   ui_->setupUi(this);
-  setFixedSize(size().expandedTo(sizeHint()));
-  qap::centreOnMainWindow(this);
+  setUpPage(ui_->StatusBar1);
+  setReadFailure(ReadFailure::KeepApply);
   FormCreate();
 }
 
@@ -35,25 +36,14 @@ TFM_HomeInformation::~TFM_HomeInformation() = default;
 void TFM_HomeInformation::FormCreate()
 {
   // The page opens whatever happens here; the fields show what was read.
-  try {
-    home_ = std::make_unique<QxSNMPRequest2Edits>(this);
-    home_->Request.Vars.Assign(QxSNMPVarList(kHomeTable, SVT_SV, 0));
-    home_->Asynchronous = false;
-    home_->Request.Timeout = kHomeTimeout;
-    home_->BindEdit(0, QStringLiteral("%s"), {ui_->edtmodelname});
-    home_->BindEdit(1, QStringLiteral("%s"), {ui_->edtsystemtime});
-    home_->BindEdit(2, QStringLiteral("%s"), {ui_->edtuptime});
-    home_->BindEdit(3, QStringLiteral("%s"), {ui_->edtfirmversion});
-    home_->BindEdit(4, QStringLiteral("%s"), {ui_->edtIPaddress});
-    if (!home_->Refresh())
+  guarded("home information", [this] {
+    QxSNMPRequest2Edits& home = addBinding({.table = kHomeTable, .asynchronous = false, .timeout = kHomeTimeout});
+    home.BindEdit(0, QStringLiteral("%s"), {ui_->edtmodelname});
+    home.BindEdit(1, QStringLiteral("%s"), {ui_->edtsystemtime});
+    home.BindEdit(2, QStringLiteral("%s"), {ui_->edtuptime});
+    home.BindEdit(3, QStringLiteral("%s"), {ui_->edtfirmversion});
+    home.BindEdit(4, QStringLiteral("%s"), {ui_->edtIPaddress});
+    if (!home.Refresh())
       qCDebug(lcStatusPages) << "home information: the read failed";
-  } catch (const QxException& e) {
-    qCWarning(lcStatusPages) << "home information:" << e.message();
-  }
-}
-
-void TFM_HomeInformation::done(int result)
-{
-  home_.reset();
-  QDialog::done(result);
+  });
 }

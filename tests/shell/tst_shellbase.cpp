@@ -143,7 +143,6 @@ void TestShellBase::closeQuery()
 void TestShellBase::waitingDialogClosesWhenDeviceAnswers()
 {
   FakeMainWindow main;
-  qap::setMainWindow(&main);
   main.setMainWindowEnabled(false);
   {
     TFM_Waiting dialog;
@@ -168,7 +167,6 @@ void TestShellBase::waitingDialogClosesWhenDeviceAnswers()
     QVERIFY(!dialog.isVisible());
     QVERIFY(main.enabled);
   }
-  qap::setMainWindow(nullptr);
 }
 
 void TestShellBase::waitingDialogRefusesOperatorClose()
