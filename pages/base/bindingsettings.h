@@ -1,7 +1,8 @@
 #pragma once
-// How a page's binding is set up, declared in one record per binding:
+// How a page's binding is set up, declared in one expression per binding:
 //
-//   address_ = &addBinding({.table = qap::DeviceAddressTable, .asynchronous = false, .timeout = 10s});
+//   address_ = &addBinding(qap::table(qap::DeviceAddressTable).synchronous().timeout(10s));
+//   survey_ = &addBinding<New_req2Edit>(qap::table(kSurveyColumns).rows(MVT_UMV, 1).band(band).timeout(5s));
 //
 // Time-outs are durations (`using namespace std::chrono_literals;`), never
 // bare numbers: the request counts in hundredths of a second, and the
@@ -15,6 +16,8 @@
 #include <chrono>
 #include <optional>
 
+class QxPage;
+
 namespace qap {
 
 // An SNMP time-out in the request's unit, hundredths of a second.
@@ -23,33 +26,97 @@ constexpr int snmpTimeout(std::chrono::milliseconds duration)
   return static_cast<int>(duration.count() / 10);
 }
 
-struct BindingSettings {
-  // The variable table and how its list is read.
-  const QxSNMPVarDef* table = nullptr;
-  uint8_t itemType = SVT_SV;
-  int keyCount = 0;
+class BindingSettings {
+public:
+  explicit BindingSettings(const QxSNMPVarDef* table) : table_(table) {}
+
+  // The list's item type and key count (a single-instance list of scalars by default).
+  BindingSettings& rows(uint8_t itemType, int keyCount = 0)
+  {
+    itemType_ = itemType;
+    keyCount_ = keyCount;
+    return *this;
+  }
   // Per-band objects: the band's instance is appended to every OID.
-  std::optional<Band> band;
+  BindingSettings& band(Band band)
+  {
+    band_ = band;
+    return *this;
+  }
   // Other instances, appended to every OID once each in order (see instanceList).
-  QStringList instances;
-  // Synchronous where the page needs the outcome before it goes on.
-  bool asynchronous = true;
-  // Zero: the session's default.
-  std::chrono::milliseconds timeout{0};
-  int retries = 1;
+  BindingSettings& instances(const QStringList& instances)
+  {
+    instances_ = instances;
+    return *this;
+  }
+  // Where the page needs the outcome before it goes on; asynchronous otherwise.
+  BindingSettings& synchronous()
+  {
+    asynchronous_ = false;
+    return *this;
+  }
+  // The session's default otherwise.
+  BindingSettings& timeout(std::chrono::milliseconds duration)
+  {
+    timeout_ = duration;
+    return *this;
+  }
+  BindingSettings& retries(int retries)
+  {
+    retries_ = retries;
+    return *this;
+  }
   // A command (restart, factory reset, save, discard, transfer and
   // collection triggers, firmware update): sent once and never repeated, so
   // a lost answer cannot run it twice.
-  bool command = false;
+  BindingSettings& command()
+  {
+    command_ = true;
+    return *this;
+  }
   // Where the binding shows its own status lines; none by default, the page
   // shows its outcome texts itself.
-  QxStatusTarget statusTarget;
+  BindingSettings& statusTarget(const QxStatusTarget& target)
+  {
+    statusTarget_ = target;
+    return *this;
+  }
   // The list's name in status lines.
-  QString name;
-  // Whether a failed read of this binding keeps the page from writing (see
-  // QxPage::ReadFailure). Off for bindings whose reads are incidental to the
-  // page's values, such as a site survey.
-  bool guardsApply = true;
+  BindingSettings& name(const QString& name)
+  {
+    name_ = name;
+    return *this;
+  }
+  // A binding whose reads are incidental to the page's values (a site
+  // survey, a mirror of another page's table): its failed reads do not keep
+  // the page from writing.
+  BindingSettings& outsideApply()
+  {
+    guardsApply_ = false;
+    return *this;
+  }
+
+private:
+  friend class ::QxPage;
+
+  const QxSNMPVarDef* table_;
+  uint8_t itemType_ = SVT_SV;
+  int keyCount_ = 0;
+  std::optional<Band> band_;
+  QStringList instances_;
+  bool asynchronous_ = true;
+  std::chrono::milliseconds timeout_{0};
+  int retries_ = 1;
+  bool command_ = false;
+  QxStatusTarget statusTarget_;
+  QString name_;
+  bool guardsApply_ = true;
 };
+
+// The settings of a binding over `table`, to be refined by the calls above.
+inline BindingSettings table(const QxSNMPVarDef* table)
+{
+  return BindingSettings(table);
+}
 
 }  // namespace qap

@@ -50,26 +50,27 @@ QxSNMPRequest2Edits& QxPage::addBinding(const qap::BindingSettings& settings)
 void QxPage::adopt(std::unique_ptr<QxSNMPRequest2Edits> binding, const qap::BindingSettings& settings)
 {
   QxSNMPRequest& request = binding->Request;
-  if (settings.band)
-    request.Vars.Assign(qap::bandList(settings.table, *settings.band, settings.itemType, settings.keyCount));
-  else if (!settings.instances.isEmpty())
-    request.Vars.Assign(qap::instanceList(settings.table, settings.instances, settings.itemType, settings.keyCount));
+  const qap::BindingSettings& s = settings;
+  if (s.band_)
+    request.Vars.Assign(qap::bandList(s.table_, *s.band_, s.itemType_, s.keyCount_));
+  else if (!s.instances_.isEmpty())
+    request.Vars.Assign(qap::instanceList(s.table_, s.instances_, s.itemType_, s.keyCount_));
   else
-    request.Vars.Assign(QxSNMPVarList(settings.table, settings.itemType, settings.keyCount));
-  if (!settings.name.isEmpty())
-    request.Vars.Name = settings.name;
-  binding->Asynchronous = settings.asynchronous;
-  if (settings.timeout.count() > 0)
-    request.Timeout = qap::snmpTimeout(settings.timeout);
-  request.Retries = settings.command ? 0 : settings.retries;
-  binding->SetStatusTarget(settings.statusTarget);
+    request.Vars.Assign(QxSNMPVarList(s.table_, s.itemType_, s.keyCount_));
+  if (!s.name_.isEmpty())
+    request.Vars.Name = s.name_;
+  binding->Asynchronous = s.asynchronous_;
+  if (s.timeout_.count() > 0)
+    request.Timeout = qap::snmpTimeout(s.timeout_);
+  request.Retries = s.command_ ? 0 : s.retries_;
+  binding->SetStatusTarget(s.statusTarget_);
   // A time-out stops every later request of this opening, not only reads.
   request.Enabled = !silent_;
 
   QxSNMPRequest2Controls* const raw = binding.get();
   connect(raw, &QxSNMPRequest2Controls::readFinished, this,
           [this, raw](const QxSNMPError& result) { readFinished(raw, result); });
-  bindings_.push_back({std::move(binding), settings.guardsApply});
+  bindings_.push_back({std::move(binding), settings.guardsApply_});
 }
 
 bool QxPage::anyBindingBusy() const

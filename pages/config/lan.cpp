@@ -53,7 +53,7 @@ TFM_LanCfg::~TFM_LanCfg() = default;
 
 QxSNMPRequest2Edits& TFM_LanCfg::addDnsBinding(const QxSNMPVarDef* table, QLineEdit* edit)
 {
-  QxSNMPRequest2Edits& dns = addBinding({.table = table, .asynchronous = false, .timeout = kLanTimeout});
+  QxSNMPRequest2Edits& dns = addBinding(qap::table(table).synchronous().timeout(kLanTimeout));
   dns.BindEdit(0, QStringLiteral("%s"), {edit});
   return dns;
 }
@@ -61,10 +61,8 @@ QxSNMPRequest2Edits& TFM_LanCfg::addDnsBinding(const QxSNMPVarDef* table, QLineE
 void TFM_LanCfg::FormCreate()
 {
   guarded("LAN page", [this] {
-    address_ = &addBinding({.table = qap::DeviceAddressTable,
-                            .asynchronous = false,
-                            .timeout = kLanTimeout,
-                            .statusTarget = statusPanel()});
+    address_ = &addBinding(
+        qap::table(qap::DeviceAddressTable).synchronous().timeout(kLanTimeout).statusTarget(statusPanel()));
     address_->BindControl(qap::GetIPFromVar, ui_->CB_IPFrom);
     address_->BindEdit(qap::IPAddressVar, QStringLiteral("%s"), {ui_->ED_IpAddr});
     address_->BindEdit(qap::SubnetMaskVar, QStringLiteral("%s"), {ui_->ED_SubMask});
@@ -77,7 +75,7 @@ void TFM_LanCfg::FormCreate()
     dns2_->Refresh();
 
     // Only cSaveActivate is ever written through this binding.
-    save_ = &addBinding({.table = qap::SaveTable, .command = true});
+    save_ = &addBinding(qap::table(qap::SaveTable).command());
     save_->BindControl(qap::SaveActivateVar, ui_->CB_Reboot);
     save_->Request.Vars.Item(qap::SaveActivateVar).Access = ACC_READWRITE;
     save_->Request.Vars.Item(qap::DiscardChangesVar).Access = ACC_INVALID;

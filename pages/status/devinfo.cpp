@@ -64,9 +64,10 @@ bool TFM_DevInfo::isTabShown(QWidget* sheet) const
 
 QxSNMPRequest2Edits& TFM_DevInfo::addBandBinding(qap::Band band, bool asynchronous)
 {
-  QxSNMPRequest2Edits& binding = addBinding(
-      {.table = kBandColumns, .itemType = MVT_SV, .band = band, .asynchronous = asynchronous,
-       .statusTarget = ui_->StatusBar});
+  qap::BindingSettings settings = qap::table(kBandColumns).rows(MVT_SV).band(band).statusTarget(ui_->StatusBar);
+  if (!asynchronous)
+    settings.synchronous();
+  QxSNMPRequest2Edits& binding = addBinding(settings);
   const BandControls& c = bands_[band];
   const QString format = QStringLiteral("%s");
   binding.BindEdit(0, format, {c.ssid});
@@ -90,7 +91,7 @@ void TFM_DevInfo::FormCreate()
       bandBindings_[band]->Refresh();
     }
 
-    device_ = &addBinding({.table = kDeviceTable, .asynchronous = false});
+    device_ = &addBinding(qap::table(kDeviceTable).synchronous());
     const QString format = QStringLiteral("%s");
     device_->BindEdit(0, format, {ui_->Ed_Firmware});
     device_->BindEdit(1, format, {ui_->Ed_Mac});

@@ -37,7 +37,7 @@ void TFM_HomeInformation::FormCreate()
 {
   // The page opens whatever happens here; the fields show what was read.
   guarded("home information", [this] {
-    QxSNMPRequest2Edits& home = addBinding({.table = kHomeTable, .asynchronous = false, .timeout = kHomeTimeout});
+    QxSNMPRequest2Edits& home = addBinding(qap::table(kHomeTable).synchronous().timeout(kHomeTimeout));
     home.BindEdit(0, QStringLiteral("%s"), {ui_->edtmodelname});
     home.BindEdit(1, QStringLiteral("%s"), {ui_->edtsystemtime});
     home.BindEdit(2, QStringLiteral("%s"), {ui_->edtuptime});

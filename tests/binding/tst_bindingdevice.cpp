@@ -8,6 +8,7 @@
 #include "optionlist.h"
 #include "request2edits.h"
 #include "scriptedprompter.h"
+#include "journal.h"
 #include "simulatorfixture.h"
 #include "snmpsession.h"
 #include "valueconversion.h"
@@ -25,6 +26,8 @@
 #include <memory>
 
 using qaptest::JournalEntry;
+using qaptest::oidsOf;
+using qaptest::setsOf;
 using qaptest::SimulatorFixture;
 
 namespace {
@@ -56,23 +59,6 @@ QList<JournalEntry> journalAfter(const SimulatorFixture& sim, int mark, int coun
 {
   sim.waitForEntries(mark + count);
   return sim.entriesSince(mark);
-}
-
-QList<JournalEntry> setsOf(const QList<JournalEntry>& entries)
-{
-  QList<JournalEntry> sets;
-  for (const JournalEntry& e : entries)
-    if (e.pdu == "SET")
-      sets << e;
-  return sets;
-}
-
-QStringList oidsOf(const JournalEntry& entry)
-{
-  QStringList oids;
-  for (const auto& vb : entry.varbinds)
-    oids << vb.oid;
-  return oids;
 }
 
 QStringList rowsOf(const QTreeWidget* list, int column)

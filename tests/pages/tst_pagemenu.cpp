@@ -2,18 +2,16 @@
 // page, shows it modally (reading the device afresh) and destroys it when it
 // closes.
 #include "mainform.h"
-#include "pagetest.h"
+#include "pagefixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-using qaptest::SimulatorFixture;
+using namespace qaptest;
 
 class TestPageMenu : public QObject {
   Q_OBJECT
@@ -24,15 +22,13 @@ private slots:
   void menuOpensPage();
 
 private:
-  QTemporaryDir dataDir_;
   SimulatorFixture sim_;
 };
 
 void TestPageMenu::initTestCase()
 {
-  QStandardPaths::setTestModeEnabled(true);
+  ensureSession();
   QVERIFY2(sim_.start(), qPrintable(sim_.error()));
-  StartSession(dataDir_.path());
 }
 
 void TestPageMenu::menuOpensPage_data()

@@ -2,20 +2,18 @@
 // they show, a band read that fails, and a device that does not answer.
 #include "devinfo.h"
 #include "information.h"
-#include "pagetest.h"
+#include "pagefixture.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
-using qaptest::SimulatorFixture;
+using namespace qaptest;
 
 namespace {
 
@@ -43,20 +41,6 @@ const char kShownScenario[] = R"({
   }
 })";
 
-QStringList textsOf(const QWidget& page, const QStringList& names)
-{
-  QStringList texts;
-  for (const QString& name : names) {
-    if (const auto* edit = page.findChild<QLineEdit*>(name))
-      texts << edit->text();
-    else if (const auto* label = page.findChild<QLabel*>(name))
-      texts << label->text();
-    else
-      texts << QStringLiteral("<no control %1>").arg(name);
-  }
-  return texts;
-}
-
 const QStringList kBandA{"Ed_SSIDa", "Ed_Channela", "Ed_DatRata", "Ed_SecLevAutha", "Ed_SecLevPria"};
 const QStringList kBandG{"Ed_SSIDg", "Ed_Channelg", "Ed_DatRatg", "Ed_SecLevAuthg", "Ed_SecLevPrig"};
 const QStringList kDeviceGroup{"Ed_Firmware", "Ed_Mac", "Ed_GetIP", "Ed_IPaddr", "Ed_SubMask", "Ed_Gate"};
@@ -68,70 +52,58 @@ class TestStatusPages : public QObject {
   Q_OBJECT
 
 private slots:
-  void initTestCase();
   void homeInformationShowsDevice();
   void deviceInformationShowsDevice();
   void failedReadsShowTheirMarkers();
-  void silentDeviceStillOpens();
-
-private:
-  QTemporaryDir dataDir_;
+  void silentDeviceCostsOneTimeOut();
 };
-
-void TestStatusPages::initTestCase()
-{
-  QStandardPaths::setTestModeEnabled(true);
-  StartSession(dataDir_.path());
-}
 
 void TestStatusPages::homeInformationShowsDevice()
 {
-  SimulatorFixture sim;
-  QVERIFY2(startDevice(sim, kShownScenario), qPrintable(sim.error()));
-  QxScriptedPrompter prompter;
+  PageFixture fx;
+  QVERIFY2(fx.start(kShownScenario), qPrintable(fx.error()));
   TFM_HomeInformation page;
   page.show();
 
   QCOMPARE(page.windowTitle(), "Home \\ Information");
-  QCOMPARE(textsOf(page, {"edtmodelname", "edtsystemtime", "edtuptime", "edtfirmversion", "edtIPaddress"}),
+  QCOMPARE(texts(page, {"edtmodelname", "edtsystemtime", "edtuptime", "edtfirmversion", "edtIPaddress"}),
            QStringList({"QAP-5100", "2024/05/01 10:20:30", "1 days, 2:03:04", "v2.10b07", "127.0.0.1"}));
   QVERIFY(!page.findChild<QLineEdit*>("edtmodelname")->isEnabled());
-  QVERIFY(prompter.shown.isEmpty());
+  QVERIFY(fx.prompter.shown.isEmpty());
   // One GET: the page reads once and writes nothing.
-  QCOMPARE(sim.journal().size(), 1);
-  QCOMPARE(sim.journal()[0].pdu, "GET");
+  QCOMPARE(fx.sim.journal().size(), 1);
+  QCOMPARE(fx.sim.journal()[0].pdu, "GET");
 }
 
 void TestStatusPages::deviceInformationShowsDevice()
 {
-  SimulatorFixture sim;
-  QVERIFY2(startDevice(sim, kShownScenario), qPrintable(sim.error()));
-  QxScriptedPrompter prompter;
+  PageFixture fx;
+  QVERIFY2(fx.start(kShownScenario), qPrintable(fx.error()));
   auto page = std::make_unique<TFM_DevInfo>();
   page->show();
 
   const auto* tabs = page->findChild<QTabWidget*>("PC_WirlessTraffic");
   QCOMPARE(tabs->tabText(0), "IEEE 802.11a");
   QCOMPARE(tabs->tabText(1), "IEEE 802.11g");
-  QCOMPARE(textsOf(*page, kDeviceGroup),
+  QCOMPARE(texts(*page, kDeviceGroup),
            QStringList({"v2.10b07", "0011A0C05100", "Manual", "127.0.0.1", "255.0.0.0", "0.0.0.0"}));
-  QCOMPARE(textsOf(*page, kBandA), QStringList({"Lab-5GHz", "149", "54Mbps", "WPA2-PSK", "AES"}));
+  QCOMPARE(texts(*page, kBandA), QStringList({"Lab-5GHz", "149", "54Mbps", "WPA2-PSK", "AES"}));
   // The 802.11g band is read asynchronously.
-  QTRY_COMPARE(textsOf(*page, kBandG), QStringList({"Lab-2.4GHz", "11", "Auto", "Open System", "None"}));
+  QTRY_COMPARE(texts(*page, kBandG), QStringList({"Lab-2.4GHz", "11", "Auto", "Open System", "None"}));
 
   // Both radios' primary address is the Ethernet one; each block of
   // secondary addresses ends six above its first.
-  QCOMPARE(textsOf(*page, kMacs), QStringList({"0011A0C05180", "0011A0C05180", "0011A0C054FD", "0011A0C05503",
+  QCOMPARE(texts(*page, kMacs), QStringList({"0011A0C05180", "0011A0C05180", "0011A0C054FD", "0011A0C05503",
                                                "FFFFFFFFFFFB", "000000000000"}));
-  QCOMPARE(messages(prompter), QStringList({"Warning: Invalid MAC!"}));
+  QCOMPARE(fx.messages(), QStringList({"Warning: Invalid MAC!"}));
 
   // "Refresh" on the 802.11g tab reads that band again, and only that band.
   for (const QString& name : kBandG)
     page->findChild<QLineEdit*>(name)->clear();
-  const int mark = sim.mark();
+  const int mark = fx.sim.mark();
   QTest::mouseClick(page->findChild<QPushButton*>("Bt_Refg"), Qt::LeftButton);
-  QTRY_COMPARE(textsOf(*page, kBandG), QStringList({"Lab-2.4GHz", "11", "Auto", "Open System", "None"}));
-  const auto entries = sim.entriesSince(mark);
+  QTRY_COMPARE(texts(*page, kBandG), QStringList({"Lab-2.4GHz", "11", "Auto", "Open System", "None"}));
+  const auto entries = fx.sim.entriesSince(mark);
   QCOMPARE(entries.size(), 1);
   QCOMPARE(entries[0].pdu, "GET");
   QStringList oids;
@@ -148,55 +120,62 @@ void TestStatusPages::failedReadsShowTheirMarkers()
 {
   // genErr for the 802.11a SSID fails that band's whole read; so does the
   // model name for the home page.
-  SimulatorFixture sim;
-  QVERIFY2(startDevice(sim, R"({"errors": {"6.1.2.1.1.1": 5, "1.1.0": 5}, "set": {"6.1.2.1.1.2": "Lab-2.4GHz"}})"), qPrintable(sim.error()));
-  QxScriptedPrompter prompter;
+  PageFixture fx;
+  QVERIFY2(fx.start(R"({"errors": {"6.1.2.1.1.1": 5, "1.1.0": 5}, "set": {"6.1.2.1.1.2": "Lab-2.4GHz"}})"), qPrintable(fx.error()));
 
   {
     TFM_DevInfo page;
     page.show();
     // No value came: display strings stay empty, the channel shows the marker.
-    QCOMPARE(textsOf(page, kBandA), QStringList({"", "(NULL)", "", "", ""}));
-    QTRY_COMPARE(textsOf(page, kBandG).first(), "Lab-2.4GHz");
+    QCOMPARE(texts(page, kBandA), QStringList({"", "(NULL)", "", "", ""}));
+    QTRY_COMPARE(texts(page, kBandG).first(), "Lab-2.4GHz");
     // The failure of a synchronous read is not reported on the page.
     QCOMPARE(page.findChild<QStatusBar*>("StatusBar")->currentMessage(), "");
-    QCOMPARE(textsOf(page, {"Ed_Firmware"}), QStringList({"v2.10b03"}));
+    QCOMPARE(texts(page, {"Ed_Firmware"}), QStringList({"v2.10b03"}));
   }
   {
     TFM_HomeInformation page;
     page.show();
-    QCOMPARE(textsOf(page, {"edtmodelname", "edtIPaddress"}), QStringList({"", "(NULL)"}));
+    QCOMPARE(texts(page, {"edtmodelname", "edtIPaddress"}), QStringList({"", "(NULL)"}));
   }
-  QVERIFY(prompter.shown.isEmpty());
+  QVERIFY(fx.prompter.shown.isEmpty());
 }
 
-void TestStatusPages::silentDeviceStillOpens()
+void TestStatusPages::silentDeviceCostsOneTimeOut()
 {
-  // Each synchronous read waits out its time-out (1 s, one retry) before the
-  // page opens; the asynchronous one ends after the page is up.
-  SimulatorFixture sim;
-  QVERIFY2(startDevice(sim, R"({"silent": true})"), qPrintable(sim.error()));
-  QxScriptedPrompter prompter;
+  // The first synchronous read (band a) waits out its time-out; after it the
+  // page sends nothing more in this opening, and says why.
+  PageFixture fx;
+  QVERIFY2(fx.start(R"({"silent": true})"), qPrintable(fx.error()));
   TFM_DevInfo page;
   page.show();
 
-  QCOMPARE(textsOf(page, kBandA), QStringList({"", "(NULL)", "", "", ""}));
-  QCOMPARE(textsOf(page, {"Ed_Firmware", "Ed_GetIP", "Ed_IPaddr", "Ed_SubMask", "Ed_Gate"}),
-           QStringList({"", "(NULL)", "(NULL)", "(NULL)", "(NULL)"}));
-  // The range ends are not made up from what a failed read left in the
-  // labels, and no overflow is reported.
-  const QStringList macs = textsOf(page, kMacs);
+  const QString bandA = deviceOid("6.1.2.1.1.1");
+  const auto opening = fx.sim.journal();
+  QVERIFY(!opening.isEmpty());
+  for (const JournalEntry& entry : opening)
+    QCOMPARE(oidsOf(entry).first(), bandA);
+  QCOMPARE(texts(page, kBandA), QStringList({"", "(NULL)", "", "", ""}));
+  // Fields never read show nothing rather than a marker or a made-up value.
+  QCOMPARE(texts(page, {"Ed_Firmware", "Ed_GetIP", "Ed_IPaddr", "Ed_SubMask", "Ed_Gate"}),
+           QStringList({"", "", "", "", ""}));
+  const QStringList macs = texts(page, kMacs);
   QCOMPARE(macs[1], macs[0]);
   QCOMPARE(macs[3], "");
   QCOMPARE(macs[5], "");
-  QVERIFY(prompter.shown.isEmpty());
+  QCOMPARE(status(page), "The device did not answer. Nothing can be written until a read succeeds.");
+  QVERIFY(fx.prompter.shown.isEmpty());
 
-  // The page does not close while its asynchronous read is under way.
+  // The operator's "Refresh" asks again; the page does not close while that
+  // asynchronous read is under way.
+  const int mark = fx.sim.mark();
   QTest::mouseClick(page.findChild<QPushButton*>("Bt_Refg"), Qt::LeftButton);
   page.reject();
   QVERIFY(page.isVisible());
+  QVERIFY(fx.sim.waitForEntries(mark + 1));
+  QCOMPARE(oidsOf(fx.sim.entriesSince(mark).first()).first(), deviceOid("6.1.2.1.1.2"));
   QTRY_VERIFY_WITH_TIMEOUT((page.reject(), page.isHidden()), 10000);
-  QCOMPARE(textsOf(page, kBandG), QStringList({"", "", "", "", ""}));
+  QCOMPARE(texts(page, kBandG), QStringList({"", "", "", "", ""}));
 }
 
 QTEST_MAIN(TestStatusPages)

@@ -7,10 +7,12 @@
 #include "mainwindowaccess.h"
 #include "scriptedprompter.h"
 #include "shellconstants.h"
+#include "journal.h"
 #include "simulatorfixture.h"
 #include "wait.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QMenuBar>
 #include <QStandardPaths>
@@ -20,6 +22,7 @@
 #include <memory>
 
 using qaptest::JournalEntry;
+using qaptest::getsOf;
 using qaptest::SimulatorFixture;
 
 namespace {
@@ -57,16 +60,6 @@ private:
 
 const QStringList DeviceSwitches = {"/I127.0.0.1", "/Rgauzet", "/Wmordant"};
 
-// The GETs that ask for `oid`.
-QList<JournalEntry> getsOf(const QList<JournalEntry>& entries, const QString& oid)
-{
-  QList<JournalEntry> gets;
-  for (const JournalEntry& e : entries)
-    if (e.pdu == "GET" && std::any_of(e.varbinds.begin(), e.varbinds.end(), [&](const auto& vb) { return vb.oid == oid; }))
-      gets << e;
-  return gets;
-}
-
 QTimer* timerOf(TMainForm& form, const char* name)
 {
   return form.findChild<QTimer*>(name);
@@ -92,7 +85,14 @@ bool isOn(const QxLampShape* lamp)
 class TestMainForm : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+  void initTestCase()
+  {
+    QStandardPaths::setTestModeEnabled(true);
+    // The instance lock lives in the runtime folder: a private one, so that
+    // a module or test run elsewhere on the machine never holds this one's.
+    QVERIFY(runtimeDir_.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir_.path()));
+  }
 
   void lampsFollowStLed_data();
   void lampsFollowStLed();
@@ -103,6 +103,9 @@ private slots:
   void startupRefusals_data();
   void startupRefusals();
   void secondModuleForTheSameDeviceRefused();
+
+private:
+  QTemporaryDir runtimeDir_;
 };
 
 void TestMainForm::lampsFollowStLed_data()
@@ -224,6 +227,10 @@ void TestMainForm::saveAndActivateWaitsForTheRestart()
   QVERIFY(waiting->isVisible());
   QVERIFY(!form.findChild<QMenuBar*>("MainMenu1")->isEnabled());
   waiting->setCount(2);  // not 50 ticks of 1.2 s: two, then it waits for the device
+  // The whole module waits with the operator: the main window cannot be
+  // closed, and nothing but the dialog takes input.
+  QVERIFY(!form.close());
+  QCOMPARE(QApplication::activeModalWidget(), waiting);
 
   const QList<JournalEntry> sets = sim.setsSince(mark);
   QCOMPARE(sets.size(), 1);

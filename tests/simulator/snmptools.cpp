@@ -60,11 +60,6 @@ QString plainValue(const QString &toolOutput)
     return value;
 }
 
-QString deviceOid(const QString &relative)
-{
-    return QStringLiteral("1.3.6.1.4.1.171.11.37.4.") + relative;
-}
-
 bool answersQuickly(const QString &target, const QString &community)
 {
     const ToolResult result = runTool(QStringLiteral("snmpget"), {QStringLiteral("-v2c"), QStringLiteral("-c"), community, QStringLiteral("-t"),

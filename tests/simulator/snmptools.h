@@ -1,6 +1,8 @@
 // Debian's net-snmp command-line tools, run against the simulator by the simulator's tests.
 #pragma once
 
+#include "journal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,8 +27,6 @@ QStringList v3Arguments(const QString &user, const QString &level, const QString
 // The value of one "snmpget -Oqv" line: quotes of strings removed.
 QString plainValue(const QString &toolOutput);
 
-// An OID of the device: the enterprise subtree 1.3.6.1.4.1.171.11.37.4 followed by relative.
-QString deviceOid(const QString &relative);
 // Whether the agent at target answers a GET of stLED within 0.3 s.
 bool answersQuickly(const QString &target, const QString &community);
 // Polls until the agent answers again (after a restart); bounded by timeoutMs.

@@ -8,8 +8,10 @@
 #include <QThread>
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace qaptest {
@@ -126,6 +128,7 @@ void SimulatorFixture::stop()
     if (!m_process)
         return;
     if (m_process->state() != QProcess::NotRunning) {
+        resume();  // a frozen simulator would not see the SIGTERM
         m_process->terminate();
         if (!m_process->waitForFinished(5000)) {
             m_process->kill();
@@ -193,6 +196,18 @@ QList<JournalEntry> SimulatorFixture::journal() const
         entries.append(parseEntry(QJsonDocument::fromJson(line).object()));
     }
     return entries;
+}
+
+void SimulatorFixture::pause()
+{
+    if (m_process && m_process->state() == QProcess::Running)
+        ::kill(pid_t(m_process->processId()), SIGSTOP);
+}
+
+void SimulatorFixture::resume()
+{
+    if (m_process && m_process->state() == QProcess::Running)
+        ::kill(pid_t(m_process->processId()), SIGCONT);
 }
 
 QList<JournalEntry> SimulatorFixture::entriesSince(int mark) const

@@ -75,6 +75,10 @@ public:
     // SIGTERM, a bounded wait, then SIGKILL.
     void stop();
     bool isRunning() const;
+    // Freezes the simulator (SIGSTOP), so the device stops answering
+    // without losing its state, and lets it go on (SIGCONT).
+    void pause();
+    void resume();
     QString error() const { return m_error; }
     // What the simulator wrote to stderr so far (only with -v it says anything while it runs).
     QString diagnostics() const;

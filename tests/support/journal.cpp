@@ -1,0 +1,64 @@
+#include "journal.h"
+
+#include <algorithm>
+
+namespace qaptest {
+
+QString deviceOid(const QString& relative)
+{
+    return kDevicePrefix + relative;
+}
+
+QString relativeOid(const QString& oid)
+{
+    return oid.startsWith(kDevicePrefix) ? oid.mid(kDevicePrefix.size()) : oid;
+}
+
+QList<JournalEntry> setsOf(const QList<JournalEntry>& entries)
+{
+    QList<JournalEntry> sets;
+    for (const JournalEntry& e : entries)
+        if (e.pdu == QLatin1String("SET"))
+            sets << e;
+    return sets;
+}
+
+QList<JournalEntry> getsOf(const QList<JournalEntry>& entries, const QString& oid)
+{
+    QList<JournalEntry> gets;
+    for (const JournalEntry& e : entries)
+        if (e.pdu == QLatin1String("GET")
+            && std::any_of(e.varbinds.begin(), e.varbinds.end(), [&](const auto& vb) { return vb.oid == oid; }))
+            gets << e;
+    return gets;
+}
+
+QStringList oidsOf(const JournalEntry& entry)
+{
+    QStringList oids;
+    for (const auto& vb : entry.varbinds)
+        oids << vb.oid;
+    return oids;
+}
+
+QStringList describeSets(const QList<JournalEntry>& entries)
+{
+    QStringList result;
+    for (const JournalEntry& set : setsOf(entries)) {
+        QStringList varbinds;
+        for (const auto& vb : set.varbinds)
+            varbinds << relativeOid(vb.oid) + QLatin1Char('=') + vb.value;
+        result << varbinds.join(QLatin1Char(' '));
+    }
+    return result;
+}
+
+QStringList pdusOf(const QList<JournalEntry>& entries)
+{
+    QStringList pdus;
+    for (const JournalEntry& e : entries)
+        pdus << e.pdu;
+    return pdus;
+}
+
+}  // namespace qaptest

@@ -1,0 +1,32 @@
+// Reading the simulator's journal in tests: which requests asked for what and
+// what the writes carried.
+#pragma once
+
+#include "simulatorfixture.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace qaptest {
+
+// The device's enterprise subtree; journal texts name OIDs relative to it.
+inline const QString kDevicePrefix = QStringLiteral("1.3.6.1.4.1.171.11.37.4.");
+
+// The full OID of an OID written relative to the device's subtree ("2.2.1.0").
+QString deviceOid(const QString& relative);
+// The OID relative to the device's subtree, or the OID itself outside it.
+QString relativeOid(const QString& oid);
+
+QList<JournalEntry> setsOf(const QList<JournalEntry>& entries);
+// The GETs that ask for `oid` (full OID).
+QList<JournalEntry> getsOf(const QList<JournalEntry>& entries, const QString& oid);
+// The request's OIDs in order.
+QStringList oidsOf(const JournalEntry& entry);
+// "relative-oid=value" of every varbind of every SET, one text per SET with
+// its varbinds separated by blanks: {"2.2.5.0=0.0.0.0", "2.2.1.0=1 2.2.2.0=10.0.0.2"}.
+QStringList describeSets(const QList<JournalEntry>& entries);
+// The PDU kinds in order: {"GET", "GETNEXT", "SET"}.
+QStringList pdusOf(const QList<JournalEntry>& entries);
+
+}  // namespace qaptest

@@ -1,0 +1,162 @@
+#include "pagefixture.h"
+
+#include "snmpsession.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace qaptest {
+
+void ensureSession()
+{
+    static QTemporaryDir* dataDir = [] {
+        QStandardPaths::setTestModeEnabled(true);
+        auto* dir = new QTemporaryDir;  // lives to the end of the test program
+        StartSession(dir->path());
+        return dir;
+    }();
+    Q_UNUSED(dataDir);
+}
+
+void pointSessionAt(const SimulatorFixture& sim)
+{
+    QxSNMPDevice.Address = sim.address();
+    QxSNMPDevice.Port = sim.port();
+    QxSNMPSecurity.Version = SNMP_V2C;
+    QxSNMPSecurity.ReadCommunity = sim.readCommunity();
+    QxSNMPSecurity.WriteCommunity = sim.writeCommunity();
+}
+
+bool PageFixture::start(const QString& scenario)
+{
+    SimulatorFixture::Options options;
+    options.scenario = scenario;
+    return start(options);
+}
+
+bool PageFixture::start(const SimulatorFixture::Options& options)
+{
+    if (!sim.start(options))
+        return false;
+    pointSessionAt(sim);
+    return true;
+}
+
+QStringList PageFixture::messages() const
+{
+    QStringList shown;
+    for (const auto& box : prompter.shown)
+        shown << box.caption + QStringLiteral(": ") + box.text;
+    return shown;
+}
+
+namespace {
+
+template <class T>
+T* find(const QWidget& page, const QString& name)
+{
+    return page.findChild<T*>(name);
+}
+
+}  // namespace
+
+QString text(const QWidget& page, const QString& name)
+{
+    if (const auto* edit = find<QLineEdit>(page, name))
+        return edit->text();
+    if (const auto* label = find<QLabel>(page, name))
+        return label->text();
+    if (const auto* combo = find<QComboBox>(page, name))
+        return combo->currentText();
+    if (const auto* button = find<QAbstractButton>(page, name))
+        return button->isChecked() ? QStringLiteral("checked") : QStringLiteral("unchecked");
+    if (const auto* lines = find<QPlainTextEdit>(page, name))
+        return lines->toPlainText();
+    return QStringLiteral("<no control %1>").arg(name);
+}
+
+QStringList texts(const QWidget& page, const QStringList& names)
+{
+    QStringList result;
+    for (const QString& name : names)
+        result << text(page, name);
+    return result;
+}
+
+void type(QWidget& page, const QString& name, const QString& text)
+{
+    auto* edit = find<QLineEdit>(page, name);
+    if (!edit)
+        return;
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+void choose(QWidget& page, const QString& name, const QString& item)
+{
+    auto* combo = find<QComboBox>(page, name);
+    if (!combo)
+        return;
+    const int index = combo->findText(item);
+    if (index < 0)
+        return;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+void click(QWidget& page, const QString& name)
+{
+    if (auto* button = find<QAbstractButton>(page, name))
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+}
+
+QString status(const QWidget& page, const QString& bar)
+{
+    const auto* statusBar = find<QStatusBar>(page, bar);
+    if (!statusBar)
+        return QStringLiteral("<no status bar %1>").arg(bar);
+    if (const auto* panel = statusBar->findChild<QLabel*>(QStringLiteral("panel0"), Qt::FindDirectChildrenOnly))
+        return panel->text();
+    return statusBar->currentMessage();
+}
+
+bool isEnabled(const QWidget& page, const QString& name)
+{
+    const auto* control = find<QWidget>(page, name);
+    return control && control->isEnabled();
+}
+
+bool isShown(const QWidget& page, const QString& name)
+{
+    const auto* control = find<QWidget>(page, name);
+    return control && control->isVisibleTo(&page);
+}
+
+QStringList unnamedFields(const QWidget& page)
+{
+    QStringList unnamed;
+    for (QWidget* field : page.findChildren<QWidget*>()) {
+        const bool isField = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field)
+                             || qobject_cast<QAbstractSpinBox*>(field) || qobject_cast<QPlainTextEdit*>(field)
+                             || qobject_cast<QAbstractButton*>(field);
+        // A combo box's own line edit is named through its combo box.
+        if (!isField || qobject_cast<QComboBox*>(field->parentWidget()) || !field->isVisibleTo(&page))
+            continue;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
+        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << field->objectName();
+    }
+    return unnamed;
+}
+
+}  // namespace qaptest

@@ -1,0 +1,79 @@
+// What every page test needs: a fresh simulator with a scenario, the SNMP
+// session pointed at it, the scripted prompter, and helpers to read and
+// drive a page's controls by their names.
+//
+//   PageFixture fx;
+//   QVERIFY2(fx.start(R"({"set": {"2.2.2.0": "192.168.0.50"}})"), qPrintable(fx.error()));
+//   auto page = fx.open<TFM_LanCfg>();
+//   const int mark = fx.sim.mark();
+//   click(*page, "BT_LanCfgOk");
+//   QCOMPARE(describeSets(fx.sim.entriesSince(mark)), ...);
+//   QCOMPARE(status(*page), "Set Success!");
+#pragma once
+
+#include "journal.h"
+#include "scriptedprompter.h"
+#include "simulatorfixture.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+namespace qaptest {
+
+// Starts the module's SNMP session once per test program (boot counter in a
+// temporary folder, Qt's test mode for settings).
+void ensureSession();
+
+// Points the SNMP session at a running simulator (SNMPv2c, its communities).
+// Requests take the settings when they are created, so call it before a page opens.
+void pointSessionAt(const SimulatorFixture& sim);
+
+class PageFixture {
+public:
+    SimulatorFixture sim;
+    QxScriptedPrompter prompter;
+
+    PageFixture() { ensureSession(); }
+
+    // Starts the simulator with a scenario (JSON text; empty for none) and
+    // points the session at it. On failure error() says why.
+    bool start(const QString& scenario = {});
+    bool start(const SimulatorFixture::Options& options);
+    QString error() const { return sim.error(); }
+
+    // Creates the page (reading the device as it opens) and shows it.
+    template <class Page>
+    std::unique_ptr<Page> open()
+    {
+        auto page = std::make_unique<Page>();
+        page->show();
+        return page;
+    }
+
+    // "caption: text" of every message box shown, in order.
+    QStringList messages() const;
+};
+
+// The text a control shows: an edit's or label's text, a combo box's current
+// text, "checked"/"unchecked" for a check box or radio button; a note when
+// the page has no such control.
+QString text(const QWidget& page, const QString& name);
+QStringList texts(const QWidget& page, const QStringList& names);
+// Sets an edit's text as if typed (textEdited is emitted).
+void type(QWidget& page, const QString& name, const QString& text);
+// Chooses a combo box item as the person does (activated is emitted).
+void choose(QWidget& page, const QString& name, const QString& item);
+// A mouse click on a button or check box.
+void click(QWidget& page, const QString& name);
+// Panel 0 of the page's status bar, else the bar's message.
+QString status(const QWidget& page, const QString& bar = QStringLiteral("StatusBar"));
+bool isEnabled(const QWidget& page, const QString& name);
+bool isShown(const QWidget& page, const QString& name);
+
+// The input fields that are shown but carry no accessible name (no buddy
+// label, no text of their own): what a screen reader could not announce.
+QStringList unnamedFields(const QWidget& page);
+
+}  // namespace qaptest
