@@ -41,7 +41,13 @@ struct Window {
   void typeInFirst(const QString& keys)
   {
     first->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(first, keys);
+    // QTest's key clicks know ASCII only; other characters arrive as text.
+    for (const QChar key : keys) {
+      if (key.unicode() < 0x80)
+        QTest::keyClick(first, key.toLatin1());
+      else
+        QTest::sendKeyEvent(QTest::Click, first, Qt::Key_unknown, QString(key), Qt::NoModifier);
+    }
   }
   void leaveFirst() { second->setFocus(Qt::TabFocusReason); }
 };
@@ -145,7 +151,9 @@ private slots:
     QTest::newRow("decimal one point") << "%f" << "-1.5.2" << "-1.52" << 1;
     QTest::newRow("hex digits") << "%h" << "0aFgZ9" << "0aF9" << 2;
     QTest::newRow("numbers delimiter not first") << "%n." << ".1..2" << "1.2" << 2;
-    QTest::newRow("text takes anything") << "%s" << "a b-?" << "a b-?" << 0;
+    QTest::newRow("text takes any byte character") << "%s" << QString::fromLatin1("a b-?\xe9") << QString::fromLatin1("a b-?\xe9") << 0;
+    // The device stores one byte a character.
+    QTest::newRow("text drops a character without a byte") << "%s" << QStringLiteral("ab\u20acc") << "abc" << 1;
   }
   void typingFilters()
   {

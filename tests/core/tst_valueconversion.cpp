@@ -103,6 +103,9 @@ private slots:
     QTest::newRow("text as integer") << int(SYN_INTEGER) << vbBytes(QxVbType::OctetString, "high") << "(NULL)";
     QTest::newRow("digits as integer") << int(SYN_INTEGER) << vbBytes(QxVbType::OctetString, "42") << "42";
     QTest::newRow("integer as displaystr") << int(SYN_DISPLAYSTR) << vbNumber(QxVbType::Integer, 7) << "7";
+    // Devices serve counters under integer definitions; past 2^31 they stay positive.
+    QTest::newRow("counter above 2^31 as integer") << int(SYN_INTEGER) << vbNumber(QxVbType::Counter32, 3000000000LL) << "3000000000";
+    QTest::newRow("gauge at 2^32-1 as integer") << int(SYN_INTEGER) << vbNumber(QxVbType::Gauge32, 4294967295LL) << "4294967295";
     QTest::newRow("integer as hex") << int(SYN_OCTETSTR) << vbNumber(QxVbType::Integer, 7) << "";
   }
   void varbindToText()
@@ -128,6 +131,7 @@ private slots:
     QTest::newRow("hex odd digits") << int(SYN_OCTETSTR) << "ABC" << vbBytes(QxVbType::OctetString, QByteArray("\x0a\xbc", 2));
     QTest::newRow("hex blanks") << int(SYN_MACADDRESS) << "00 11 A0 ff 01 02" << vbBytes(QxVbType::OctetString, QByteArray("\x00\x11\xa0\xff\x01\x02", 6));
     QTest::newRow("displaystr") << int(SYN_DISPLAYSTR) << "ssid 1" << vbBytes(QxVbType::OctetString, "ssid 1");
+    QTest::newRow("displaystr one byte a character") << int(SYN_DISPLAYSTR) << QString::fromLatin1("caf\xe9") << vbBytes(QxVbType::OctetString, QByteArray("caf\xe9"));
     QTest::newRow("ipaddress is decimal") << int(SYN_IPADDRESS) << "010.0.0.9" << vbBytes(QxVbType::IpAddress, QByteArray("\x0a\x00\x00\x09", 4));
     QTest::newRow("empty ipaddress is no address") << int(SYN_IPADDRESS) << "" << vbBytes(QxVbType::IpAddress, QByteArray(4, '\0'));
     QTest::newRow("timeticks") << int(SYN_TIMETICKS) << "1 day 0:00:01.23" << vbNumber(QxVbType::TimeTicks, 8640123);
@@ -154,6 +158,17 @@ private slots:
     QxVarbind vb;
     QCOMPARE(thrownCode([&] { TextToVarbind(SYN_IPADDRESS, "192.168.0.256", vb); }), int(QX_ERR_PART_VALUE));
     QCOMPARE(thrownCode([&] { TextToVarbind(SYN_IPADDRESS, "host.example", vb); }), int(QX_ERR_PART_VALUE));
+  }
+
+  void textWithoutBytesIsRefusedNotSent()
+  {
+    // A character without a single byte would go out as some other byte ("?").
+    const QString text = QStringLiteral("caf\u00e9 \u20ac");
+    QxVarbind vb;
+    QCOMPARE(thrownCode([&] { TextToVarbind(SYN_DISPLAYSTR, text, vb); }), int(QX_ERR_PART_VALUE));
+    QCOMPARE(thrownCode([&] { TextToBytes(SYN_DISPLAYSTR, text); }), int(QX_ERR_PART_VALUE));
+    QVERIFY(!IsByteText(text));
+    QVERIFY(IsByteText(QString::fromLatin1("caf\xe9")));
   }
 
   void syntaxOutsideDefinitionsRaises()

@@ -81,12 +81,16 @@ void TestLanPage::opensWithDeviceValues()
   QVERIFY(page->findChild<QComboBox*>("CB_Reboot")->isHidden());
   for (const QString& name : kAddressEdits)
     QCOMPARE(edit(*page, name)->maxLength(), 15);
+  // Every field is named for a screen reader by its label.
+  QCOMPARE(unnamedFields(*page).join(" "), QString());
   // Address, DNS1, DNS2; the save binding is not read.
   const auto entries = fx.sim.journal();
   QCOMPARE(entries.size(), 3);
   for (const auto& entry : entries)
     QCOMPARE(entry.pdu, "GET");
   QVERIFY(fx.prompter.shown.isEmpty());
+  QTest::keyClick(page.get(), Qt::Key_Escape);
+  QVERIFY(page->isHidden());
 }
 
 void TestLanPage::refusesInvalidEntry_data()

@@ -69,6 +69,7 @@ void TestStatusPages::homeInformationShowsDevice()
   QCOMPARE(texts(page, {"edtmodelname", "edtsystemtime", "edtuptime", "edtfirmversion", "edtIPaddress"}),
            QStringList({"QAP-5100", "2024/05/01 10:20:30", "1 days, 2:03:04", "v2.10b07", "127.0.0.1"}));
   QVERIFY(!page.findChild<QLineEdit*>("edtmodelname")->isEnabled());
+  QCOMPARE(unnamedFields(page).join(" "), QString());
   QVERIFY(fx.prompter.shown.isEmpty());
   // One GET: the page reads once and writes nothing.
   QCOMPARE(fx.sim.journal().size(), 1);
@@ -85,6 +86,7 @@ void TestStatusPages::deviceInformationShowsDevice()
   const auto* tabs = page->findChild<QTabWidget*>("PC_WirlessTraffic");
   QCOMPARE(tabs->tabText(0), "IEEE 802.11a");
   QCOMPARE(tabs->tabText(1), "IEEE 802.11g");
+  QCOMPARE(unnamedFields(*page).join(" "), QString());
   QCOMPARE(texts(*page, kDeviceGroup),
            QStringList({"v2.10b07", "0011A0C05100", "Manual", "127.0.0.1", "255.0.0.0", "0.0.0.0"}));
   QCOMPARE(texts(*page, kBandA), QStringList({"Lab-5GHz", "149", "54Mbps", "WPA2-PSK", "AES"}));

@@ -3,7 +3,6 @@
 #include "snmpsession.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -144,16 +143,25 @@ bool isShown(const QWidget& page, const QString& name)
 
 QStringList unnamedFields(const QWidget& page)
 {
+    QList<const QWidget*> labelled;
+    for (const QLabel* label : page.findChildren<QLabel*>())
+        if (label->buddy() && !label->text().trimmed().isEmpty())
+            labelled << label->buddy();
     QStringList unnamed;
     for (QWidget* field : page.findChildren<QWidget*>()) {
-        const bool isField = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field)
-                             || qobject_cast<QAbstractSpinBox*>(field) || qobject_cast<QPlainTextEdit*>(field)
-                             || qobject_cast<QAbstractButton*>(field);
         // A combo box's own line edit is named through its combo box.
-        if (!isField || qobject_cast<QComboBox*>(field->parentWidget()) || !field->isVisibleTo(&page))
+        if (qobject_cast<QComboBox*>(field->parentWidget()) || !field->isVisibleTo(&page))
             continue;
-        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(field);
-        if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+        if (!field->accessibleName().trimmed().isEmpty())
+            continue;
+        if (const auto* button = qobject_cast<QAbstractButton*>(field)) {
+            if (button->text().trimmed().isEmpty())
+                unnamed << field->objectName();
+            continue;
+        }
+        const bool isField = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field)
+                             || qobject_cast<QAbstractSpinBox*>(field) || qobject_cast<QPlainTextEdit*>(field);
+        if (isField && !labelled.contains(field))
             unnamed << field->objectName();
     }
     return unnamed;

@@ -72,8 +72,9 @@ QString status(const QWidget& page, const QString& bar = QStringLiteral("StatusB
 bool isEnabled(const QWidget& page, const QString& name);
 bool isShown(const QWidget& page, const QString& name);
 
-// The input fields that are shown but carry no accessible name (no buddy
-// label, no text of their own): what a screen reader could not announce.
+// The fields that are shown but have no name a screen reader could announce:
+// an edit, combo box or spin box that is no label's buddy and has no
+// accessible name, a button without a text.
 QStringList unnamedFields(const QWidget& page);
 
 }  // namespace qaptest
