@@ -387,6 +387,8 @@ int Agent::received(int operation, snmp_session *session, int requestId, snmp_pd
     RequestKey key{pdu->reqid, {}, 0};
     peerOf(pdu, key.peer, key.port);
     QString dropped = m_device.silenceReason();
+    if (dropped.isEmpty())
+        dropped = m_device.refusalOf(key.peer);
     if (dropped.isEmpty() && m_settings.lossPercent > 0
         && QRandomGenerator::global()->bounded(100.0) < m_settings.lossPercent)
         dropped = QStringLiteral("loss");

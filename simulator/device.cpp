@@ -67,6 +67,7 @@ QString Device::start()
         }
     }
     m_saved = m_store.configuration();
+    m_adminLimit.activate(m_store);
     addLog(QStringLiteral("SYSACT"), QStringLiteral("System started"));
     addLog(QStringLiteral("WIRELESS"), QStringLiteral("802.11a radio on channel %1").arg(numberAt(QStringLiteral("2.1.1.1.3.1"))));
     addLog(QStringLiteral("WIRELESS"), QStringLiteral("802.11g radio on channel %1").arg(numberAt(QStringLiteral("2.1.1.1.3.2"))));
@@ -81,6 +82,11 @@ QString Device::silenceReason() const
     if (m_restarting)
         return QStringLiteral("restarting");
     return {};
+}
+
+QString Device::refusalOf(const QString &peer) const
+{
+    return m_adminLimit.admits(peer) ? QString() : QStringLiteral("limited");
 }
 
 bool Device::visible(const ObjectDef &def) const
@@ -419,6 +425,7 @@ void Device::finishRestart()
 {
     m_restarting = false;
     m_store.applyConfiguration(m_saved);
+    m_adminLimit.activate(m_store);
     m_store.resetVolatile();
     m_store.resetActions();
     m_collected = m_scenario.collected;

@@ -2,6 +2,7 @@
 // configuration save and restore, restarts and the file transfers that commands start.
 #pragma once
 
+#include "adminlimit.h"
 #include "objectstore.h"
 #include "scenario.h"
 
@@ -37,6 +38,8 @@ public:
 
     // The device does not answer while a scenario keeps it silent or while it restarts.
     QString silenceReason() const;
+    // Why a request from this peer goes unanswered ("limited" by the administrator limit), or empty.
+    QString refusalOf(const QString &peer) const;
     bool busy() const { return m_operations > 0; }
 
     std::optional<Value> read(const Oid &oid) const;
@@ -86,6 +89,7 @@ private:
     Scenario m_scenario;
     Settings m_settings;
     QMap<QString, QString> m_saved;
+    AdminLimit m_adminLimit;
     QSet<QString> m_collected;
     std::map<Oid, Value> m_undo;
     std::optional<QMap<QString, QString>> m_pendingConfiguration;
