@@ -30,6 +30,9 @@ struct QxVarbind {
   uint64_t counter64 = 0;
   QByteArray bytes;
   QString oidValue;
+  // A value that is never shown in traces (a password): the trace names
+  // the OID only.
+  bool secret = false;
 
   bool hasValue() const
   {

@@ -559,7 +559,7 @@ struct QxSnmpEngine::Impl {
     Outstanding o = std::move(it->second);
     outstanding.erase(it);
     --o.channel->outstanding;
-    logAnswer(answer);
+    logAnswer(answer, o.pdu);
     if (o.syncSlot) {
       *o.syncSlot = std::move(answer);
     } else if (o.completion && !closing) {
@@ -769,13 +769,17 @@ struct QxSnmpEngine::Impl {
                               << c.peer << vbs.join(QLatin1String(", "));
   }
 
-  static void logAnswer(const QxSnmpAnswer& a)
+  static void logAnswer(const QxSnmpAnswer& a, const QxSnmpPdu& request)
   {
     if (!lcSnmp().isDebugEnabled())
       return;
     QStringList vbs;
-    for (const QxVarbind& vb : a.varbinds)
+    for (size_t i = 0; i < a.varbinds.size(); ++i) {
+      QxVarbind vb = a.varbinds[i];
+      // An answer varbind stands where its request's did.
+      vb.secret = i < request.varbinds.size() && request.varbinds[i].secret;
       vbs << DescribeVarbind(vb);
+    }
     qCDebug(lcSnmp).noquote() << "answer from" << a.agentAddress << a.agentPort << "status" << a.status << "index"
                               << a.errorIndex << vbs.join(QLatin1String(", "));
   }

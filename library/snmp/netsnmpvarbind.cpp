@@ -166,6 +166,8 @@ int AddVarbindToNetsnmpPdu(snmp_pdu* pdu, const QxVarbind& vb)
 
 QString DescribeVarbind(const QxVarbind& vb)
 {
+  if (vb.secret)
+    return vb.oid + QLatin1String(" = (hidden)");
   QString value;
   switch (vb.type) {
   case QxVbType::Integer:

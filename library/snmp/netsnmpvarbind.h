@@ -17,5 +17,6 @@ std::vector<QxVarbind> VarbindsFromNetsnmp(const variable_list* vars);
 // that is not one).
 int AddVarbindToNetsnmpPdu(snmp_pdu* pdu, const QxVarbind& vb);
 
-// "oid = TYPE value" for the request trace; values of octet strings in hex.
+// "oid = TYPE value" for the request trace; values of octet strings in hex,
+// "oid = (hidden)" for a secret value.
 QString DescribeVarbind(const QxVarbind& vb);

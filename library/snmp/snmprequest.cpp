@@ -164,6 +164,7 @@ void QxSNMPRequest::buildVarbinds(PduKind kind, QxSnmpPdu& pdu)
         vb.oid = var.ReceivedOid;
       }
     }
+    vb.secret = var.Secret;
     pdu.varbinds.push_back(std::move(vb));
   }
 }

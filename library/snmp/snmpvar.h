@@ -38,6 +38,8 @@ struct QxSNMPVar {
   std::optional<QString> Note;
   QString Value;
   QString ReceivedOid;
+  // Its value never appears in the request trace (passwords).
+  bool Secret = false;
 };
 
 class QxSNMPVarList {
