@@ -14,6 +14,7 @@ inline const QString SetSuccess = QStringLiteral("Set Success!");
 inline const QString SetError = QStringLiteral("Set Error!");
 inline const QString SettingSuccess = QStringLiteral("Setting Success!");
 inline const QString SettingError = QStringLiteral("Setting Error!");
+inline const QString SettingOk = QStringLiteral("Setting OK!");
 inline const QString GetOk = QStringLiteral("Get OK!");
 inline const QString Refreshing = QStringLiteral("Refresh...");
 inline const QString Sending = QStringLiteral("Send SNMP packet,Please wait!");
