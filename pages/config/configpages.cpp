@@ -1,6 +1,7 @@
 #include "configpages.h"
 
 #include "lan.h"
+#include "performace.h"
 
 namespace qap {
 
@@ -8,6 +9,7 @@ PageEntries configPages()
 {
   static const PageEntry entries[] = {
       {Page::Lan, &createPage<TFM_LanCfg>},
+      {Page::Performance, &createPage<TFM_Performace>},
   };
   return entries;
 }

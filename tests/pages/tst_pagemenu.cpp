@@ -40,6 +40,7 @@ void TestPageMenu::menuOpensPage_data()
   QTest::newRow("Home, Information") << "hInformation1" << "TFM_HomeInformation" << "edtmodelname" << "QAP-5100";
   QTest::newRow("Status, Device Information") << "stDeviceInfo2" << "TFM_DevInfo" << "Ed_Mac" << "0011A0C05100";
   QTest::newRow("Basic, LAN") << "bLan1" << "TFM_LanCfg" << "ED_IpAddr" << "127.0.0.1";
+  QTest::newRow("Advanced, Performance") << "adPerformance1" << "TFM_Performace" << "Ed_BeInta" << "100";
 }
 
 void TestPageMenu::menuOpensPage()
