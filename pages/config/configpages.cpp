@@ -1,7 +1,9 @@
 #include "configpages.h"
 
+#include "group.h"
 #include "lan.h"
 #include "performace.h"
+#include "wlanpart.h"
 
 namespace qap {
 
@@ -10,6 +12,8 @@ PageEntries configPages()
   static const PageEntry entries[] = {
       {Page::Lan, &createPage<TFM_LanCfg>},
       {Page::Performance, &createPage<TFM_Performace>},
+      {Page::WirelessPartition, &createPage<TFM_WLANPart>},
+      {Page::Grouping, &createPage<TFM_Group>},
   };
   return entries;
 }

@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +40,9 @@ void TestPageMenu::menuOpensPage_data()
   QTest::newRow("Status, Device Information") << "stDeviceInfo2" << "TFM_DevInfo" << "Ed_Mac" << "0011A0C05100";
   QTest::newRow("Basic, LAN") << "bLan1" << "TFM_LanCfg" << "ED_IpAddr" << "127.0.0.1";
   QTest::newRow("Advanced, Performance") << "adPerformance1" << "TFM_Performace" << "Ed_BeInta" << "100";
+  QTest::newRow("Advanced, Grouping") << "adGrouping1" << "TFM_Group" << "Ed_UsrL" << "20";
+  QTest::newRow("Advanced, Filters, Wireless Partition")
+      << "adWirelessPartition1" << "TFM_WLANPart" << "CB_WLANAccessa" << "checked";
 }
 
 void TestPageMenu::menuOpensPage()
@@ -71,8 +73,7 @@ void TestPageMenu::menuOpensPage()
     if (!opened) {
       opened = modal;
       openedName = modal->objectName();
-      if (const auto* edit = modal->findChild<QLineEdit*>(field))
-        shown = edit->text();
+      shown = text(*modal, field);
     }
     modal->close();
   });

@@ -1,0 +1,104 @@
+#include "group.h"
+
+#include "commonoptions.h"
+#include "pagetexts.h"
+#include "request2edits.h"
+#include "ui_group.h"
+
+#include <QPalette>
+
+namespace {
+
+const QxSNMPVarDef kGroupingTable[] = {
+    {"1.3.6.1.4.1.171.11.37.4.3.3.1", "adLoadBalance", SYN_INTEGER, ACC_READWRITE, &qap::DisableEnableOptions},
+    {"1.3.6.1.4.1.171.11.37.4.3.3.2", "adUserLimit", SYN_INTEGER, ACC_READWRITE},
+    {"1.3.6.1.4.1.171.11.37.4.3.3.4", "adLinkIntegrate", SYN_INTEGER, ACC_READWRITE, &qap::DisableEnableOptions},
+    {},
+};
+enum GroupingVar { LoadBalanceVar, UserLimitVar, LinkIntegrateVar };
+
+constexpr int kLoadBalanceOn = 1;
+constexpr int kUserLimitMax = 64;
+
+// A user limit is one or two decimal digits, 0 to 64.
+bool isUserLimit(const QString& text)
+{
+  if (text.isEmpty())
+    return false;
+  for (const QChar c : text)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+      return false;
+  return text.toInt() <= kUserLimitMax;
+}
+
+}  // namespace
+
+TFM_Group::TFM_Group(QWidget* parent) : QxPage(parent), ui_(std::make_unique<Ui::TFM_Group>())
+{
+  ui_->setupUi(this);
+  setUpPage(ui_->StatusBar, {ui_->Bt_Apply});
+  connect(ui_->CB_LoadB, &QComboBox::activated, this, &TFM_Group::CB_LoadBChange);
+  connect(ui_->Bt_Apply, &QPushButton::clicked, this, &TFM_Group::Bt_ApplyClick);
+  connect(ui_->Bt_Refresh, &QPushButton::clicked, this, &TFM_Group::Bt_RefreshClick);
+  connect(ui_->Bt_Cancel, &QPushButton::clicked, this, &TFM_Group::Bt_CancelClick);
+  FormCreate();
+}
+
+TFM_Group::~TFM_Group() = default;
+
+void TFM_Group::FormCreate()
+{
+  guarded("grouping page", [this] {
+    grouping_ = &addBinding(qap::table(kGroupingTable).synchronous().statusTarget(statusPanel()));
+    grouping_->BindControl(LoadBalanceVar, ui_->CB_LoadB);
+    grouping_->BindEdit(UserLimitVar, QStringLiteral("%u"), {ui_->Ed_UsrL});
+    grouping_->BindControl(LinkIntegrateVar, ui_->CB_LinkInt);
+    grouping_->Refresh();
+  });
+  ui_->Ed_UsrL->setMaxLength(2);
+  pageRules();
+}
+
+void TFM_Group::pageRules()
+{
+  // The field keeps showing the device's value either way.
+  const bool editable = ui_->CB_LoadB->currentIndex() == kLoadBalanceOn;
+  QLineEdit* limit = ui_->Ed_UsrL;
+  limit->setReadOnly(!editable);
+  QPalette palette = limit->palette();
+  palette.setColor(QPalette::Base, editable ? QPalette().color(QPalette::Base) : QPalette().color(QPalette::Button));
+  limit->setPalette(palette);
+}
+
+void TFM_Group::CB_LoadBChange()
+{
+  pageRules();
+}
+
+void TFM_Group::Bt_ApplyClick()
+{
+  if (!grouping_)
+    return;
+  if (!isUserLimit(ui_->Ed_UsrL->text())) {
+    refuse(ui_->Ed_UsrL, QStringLiteral("Please input a number between 0 and 64."), ClearField | FocusField,
+           qap::texts::Error);
+    return;
+  }
+  bool written = false;
+  if (guarded("grouping page, apply", [this, &written] { written = grouping_->Apply(); }))
+    showStatus(written ? qap::texts::SettingOk : qap::texts::SettingError);
+}
+
+void TFM_Group::Bt_RefreshClick()
+{
+  if (!grouping_)
+    return;
+  resumeReads();
+  guarded("grouping page, refresh", [this] { grouping_->Refresh(); });
+  pageRules();
+}
+
+void TFM_Group::Bt_CancelClick()
+{
+  reject();
+}
