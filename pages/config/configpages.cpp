@@ -1,5 +1,6 @@
 #include "configpages.h"
 
+#include "admin.h"
 #include "group.h"
 #include "lan.h"
 #include "performace.h"
@@ -14,6 +15,7 @@ PageEntries configPages()
       {Page::Performance, &createPage<TFM_Performace>},
       {Page::WirelessPartition, &createPage<TFM_WLANPart>},
       {Page::Grouping, &createPage<TFM_Group>},
+      {Page::Admin, &createPage<TFM_Admin>},
   };
   return entries;
 }

@@ -1,5 +1,7 @@
 // The pure checks behind the pages: the MAC range end shown on the device
-// information page and the LAN page's subnet mask check.
+// information page, the LAN page's subnet mask check, and how the
+// administrator page finds this station among the administrator addresses.
+#include "localaddress.h"
 #include "macrange.h"
 #include "subnetmask.h"
 
@@ -13,6 +15,9 @@ private slots:
   void macRangeEnd();
   void subnetMask_data();
   void subnetMask();
+  void sameIPv4Address_data();
+  void sameIPv4Address();
+  void localAddressTowardsDevice();
 };
 
 void TestPageChecks::macRangeEnd_data()
@@ -85,6 +90,39 @@ void TestPageChecks::subnetMask()
   QFETCH(bool, accepted);
   QCOMPARE(qap::IsValidSubnetMask(text), accepted);
 }
+
+void TestPageChecks::sameIPv4Address_data()
+{
+  QTest::addColumn<QString>("a");
+  QTest::addColumn<QString>("b");
+  QTest::addColumn<bool>("same");
+  QTest::newRow("equal texts") << "192.168.0.5" << "192.168.0.5" << true;
+  // Parts are decimal, as the address check reads them.
+  QTest::newRow("leading zeros") << "192.168.0.5" << "192.168.000.005" << true;
+  QTest::newRow("ten, not octal eight") << "10.0.0.2" << "010.0.0.2" << true;
+  QTest::newRow("other host") << "192.168.0.5" << "192.168.0.50" << false;
+  QTest::newRow("empty field") << "127.0.0.1" << "" << false;
+  QTest::newRow("both empty") << "" << "" << false;
+  QTest::newRow("three parts") << "10.0.0" << "10.0.0" << false;
+  QTest::newRow("part above 255") << "10.0.0.256" << "10.0.0.256" << false;
+}
+
+void TestPageChecks::sameIPv4Address()
+{
+  QFETCH(QString, a);
+  QFETCH(QString, b);
+  QFETCH(bool, same);
+  QCOMPARE(qap::sameIPv4Address(a, b), same);
+  QCOMPARE(qap::sameIPv4Address(b, a), same);
+}
+
+void TestPageChecks::localAddressTowardsDevice()
+{
+  QCOMPARE(qap::localAddressTowards("127.0.0.1", 161), std::optional<QString>("127.0.0.1"));
+  QCOMPARE(qap::localAddressTowards("127.0.0.7", 16161), std::optional<QString>("127.0.0.1"));
+  QCOMPARE(qap::localAddressTowards("not a host name!", 161), std::nullopt);
+}
+
 
 QTEST_APPLESS_MAIN(TestPageChecks)
 #include "tst_pagechecks.moc"

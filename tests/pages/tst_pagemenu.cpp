@@ -43,6 +43,7 @@ void TestPageMenu::menuOpensPage_data()
   QTest::newRow("Advanced, Grouping") << "adGrouping1" << "TFM_Group" << "Ed_UsrL" << "20";
   QTest::newRow("Advanced, Filters, Wireless Partition")
       << "adWirelessPartition1" << "TFM_WLANPart" << "CB_WLANAccessa" << "checked";
+  QTest::newRow("Tool, Administrator Settings") << "tAdmin2" << "TFM_Admin" << "Ed_Usr" << "admin";
 }
 
 void TestPageMenu::menuOpensPage()

@@ -1,0 +1,345 @@
+// The administrator settings page against the device simulator: the checks
+// that refuse an entry before anything is sent, the writes of an apply in
+// their order, the lock-out warning (confirmed, then observed on the device
+// after Save and Activate; cancelled, nothing written), the console switched
+// in two writes, refused writes and failed reads, and passwords kept out of
+// the debug log.
+#include "admin.h"
+#include "pagefixture.h"
+#include "snmptools.h"
+
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QTest>
+
+using namespace qaptest;
+using Button = QxPrompter::Button;
+
+namespace {
+
+// Telnet on with a 3-minute time-out (the device's defaults), and a password.
+const char kDevice[] = R"({"set": {"4.1.4.0": "secret1"}})";
+
+const QStringList kPasswordFields{"Ed_OPwd", "Ed_NPwd", "Ed_CNP"};
+
+const QString kAccountTrace = "4.1.3.0=admin 4.1.4.0=secret1";
+
+// Opens the page and waits for its asynchronous reads (account, limit),
+// which enable Apply; null if they never do.
+std::unique_ptr<TFM_Admin> openPage(PageFixture& fx)
+{
+  auto page = fx.open<TFM_Admin>();
+  if (!QTest::qWaitFor([&page] { return isEnabled(*page, "OK"); }, 5000))
+    return nullptr;
+  return page;
+}
+
+void setText(QWidget& page, const QString& name, const QString& text)
+{
+  page.findChild<QLineEdit*>(name)->setText(text);
+}
+
+void enterPasswords(QWidget& page, const QString& old, const QString& fresh, const QString& confirmation)
+{
+  setText(page, "Ed_OPwd", old);
+  setText(page, "Ed_NPwd", fresh);
+  setText(page, "Ed_CNP", confirmation);
+}
+
+void limitTo(QWidget& page, const QString& first, const QString& second)
+{
+  click(page, "CkBx_ManagerState");
+  setText(page, "Ed_IP1", first);
+  setText(page, "Ed_IP2", second);
+}
+
+bool lockOutWarned(const PageFixture& fx)
+{
+  return fx.prompter.shown.size() == 1 && fx.prompter.shown[0].caption == "Warning"
+      && fx.prompter.shown[0].buttons == QxPrompter::Buttons::OkCancel
+      && fx.prompter.shown[0].text.contains("127.0.0.1") && fx.prompter.shown[0].text.contains("lose access");
+}
+
+// Debug lines of the module while a test runs.
+QStringList* gLog = nullptr;
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+  if (gLog)
+    gLog->append(message);
+}
+
+}  // namespace
+
+class TestAdminPage : public QObject {
+  Q_OBJECT
+
+private slots:
+  void opensWithDeviceValues();
+  void refusesEntry_data();
+  void refusesEntry();
+  void lockOutConfirmedThenObservedAfterSaveAndActivate();
+  void lockOutCancelledWritesNothing();
+  void consoleWrites_data();
+  void consoleWrites();
+  void refusedAccountWriteStopsThere();
+  void failedReadKeepsApplyDisabled();
+  void passwordsNeverLogged();
+};
+
+void TestAdminPage::opensWithDeviceValues()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(kDevice), qPrintable(fx.error()));
+  auto page = openPage(fx);
+  QVERIFY(page);
+
+  QCOMPARE(page->windowTitle(), "Tools \\ Administrator Settings");
+  QCOMPARE(text(*page, "Ed_Usr"), "admin");
+  // Unused administrator addresses (0.0.0.0) are shown empty, and locked while the limit is off.
+  QCOMPARE(texts(*page, {"CkBx_ManagerState", "Ed_IP1", "Ed_IP2"}), QStringList({"unchecked", "", ""}));
+  QVERIFY(!isEnabled(*page, "Ed_IP1"));
+  QCOMPARE(texts(*page, {"RB_None", "RB_Telnet", "RB_SHH", "CB_Timeout"}),
+           QStringList({"unchecked", "checked", "unchecked", "3 Mins"}));
+  QVERIFY(isEnabled(*page, "CB_Timeout"));
+  for (const QString& field : kPasswordFields) {
+    QCOMPARE(text(*page, field), "");
+    QCOMPARE(page->findChild<QLineEdit*>(field)->echoMode(), QLineEdit::Password);
+    QCOMPARE(page->findChild<QLineEdit*>(field)->maxLength(), 12);
+  }
+  QCOMPARE(page->findChild<QLineEdit*>("Ed_IP1")->maxLength(), 15);
+  QVERIFY(!isShown(*page, "Ed_Pwd"));
+  QVERIFY(!isShown(*page, "CB_Telnet"));
+  QCOMPARE(unnamedFields(*page).join(" "), QString());
+  QCOMPARE(setsOf(fx.sim.journal()).size(), 0);
+
+  // The limit rule and the console rule follow the operator.
+  click(*page, "CkBx_ManagerState");
+  QVERIFY(isEnabled(*page, "Ed_IP1"));
+  QVERIFY(isEnabled(*page, "Ed_IP2"));
+  click(*page, "RB_None");
+  QVERIFY(!isEnabled(*page, "CB_Timeout"));
+  QVERIFY(fx.prompter.shown.isEmpty());
+}
+
+void TestAdminPage::refusesEntry_data()
+{
+  QTest::addColumn<bool>("limit");
+  QTest::addColumn<QStringList>("addresses");
+  QTest::addColumn<QStringList>("passwords");  // old, new, confirmation
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("focused");
+  const QStringList none{"", ""};
+  const QStringList good{"secret1", "", ""};
+  QTest::newRow("limit without an address") << true << none << good << "You at least must input one IP address!"
+                                            << "Ed_IP1";
+  QTest::newRow("loopback address") << true << QStringList{"127.0.0.1", ""} << good << "Invalid IP address!"
+                                    << "Ed_IP1";
+  QTest::newRow("second address broadcast") << true << QStringList{"10.0.0.5", "10.0.0.255"} << good
+                                            << "Invalid IP address!" << "Ed_IP2";
+  // A wrong old password refuses the whole apply, address and console included.
+  QTest::newRow("wrong old password") << true << QStringList{"10.0.0.5", ""} << QStringList{"secret", "", ""}
+                                      << "Old password is wrong!Please input again" << "Ed_OPwd";
+  QTest::newRow("confirmation differs") << false << none << QStringList{"secret1", "newpass", "newpas"}
+                                        << "The Password is not match!Please enter again!" << "Ed_CNP";
+  QTest::newRow("password the device cannot store")
+      << false << none << QStringList{"secret1", "pässwört€", "pässwört€"}
+      << "The text contains characters the device cannot store. Use Latin-1 characters only." << "Ed_NPwd";
+}
+
+void TestAdminPage::refusesEntry()
+{
+  QFETCH(bool, limit);
+  QFETCH(QStringList, addresses);
+  QFETCH(QStringList, passwords);
+  QFETCH(QString, message);
+  QFETCH(QString, focused);
+  PageFixture fx;
+  QVERIFY2(fx.start(kDevice), qPrintable(fx.error()));
+  auto page = openPage(fx);
+  QVERIFY(page);
+
+  if (limit)
+    limitTo(*page, addresses[0], addresses[1]);
+  click(*page, "RB_SHH");
+  enterPasswords(*page, passwords[0], passwords[1], passwords[2]);
+  const int mark = fx.sim.mark();
+  click(*page, "OK");
+
+  QCOMPARE(fx.messages(), QStringList({"Warning: " + message}));
+  QCOMPARE(page->focusWidget(), page->findChild<QWidget*>(focused));
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+  QCOMPARE(status(*page), "");
+}
+
+void TestAdminPage::lockOutConfirmedThenObservedAfterSaveAndActivate()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(kDevice), qPrintable(fx.error()));
+  fx.prompter.queueAnswers({Button::Ok});
+  auto page = openPage(fx);
+  QVERIFY(page);
+
+  limitTo(*page, "10.0.0.5", "");
+  enterPasswords(*page, "secret1", "newpass", "newpass");
+  int mark = fx.sim.mark();
+  click(*page, "OK");
+
+  QVERIFY(lockOutWarned(fx));
+  // The account, then the addresses before the limit is switched on, then the console.
+  QCOMPARE(describeSets(fx.sim.setsSince(mark)),
+           QStringList({"4.1.3.0=admin 4.1.4.0=newpass", "4.1.2.1.2.1=10.0.0.5 4.1.2.1.2.2=0.0.0.0", "4.1.1.0=1",
+                        "4.1.5.1.0=0 4.1.5.3.0=2 4.1.5.2.0=0", "4.1.5.1.0=1 4.1.5.3.0=2 4.1.5.2.0=0"}));
+  QCOMPARE(status(*page), "Setting Success!");
+  QCOMPARE(texts(*page, kPasswordFields), QStringList({"", "", ""}));
+  QCOMPARE(texts(*page, {"Ed_Usr", "Ed_IP1", "Ed_IP2"}), QStringList({"admin", "10.0.0.5", ""}));
+
+  // Save and Activate: after its restart the device answers this station no more.
+  mark = fx.sim.mark();
+  const ToolResult save = runTool("snmpset", v2cArguments(fx.sim.writeCommunity(), fx.sim.target())
+                                                 << deviceOid("5.1.0") << "i" << "1");
+  QCOMPARE(save.exitCode, 0);
+  bool limited = false;
+  const QDeadlineTimer deadline(15000);
+  while (!limited && !deadline.hasExpired()) {
+    QVERIFY(!answersQuickly(fx.sim.target(), fx.sim.readCommunity()));
+    for (const JournalEntry& entry : fx.sim.entriesSince(mark))
+      limited = limited || entry.dropped == "limited";
+  }
+  QVERIFY(limited);
+}
+
+void TestAdminPage::lockOutCancelledWritesNothing()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(kDevice), qPrintable(fx.error()));
+  fx.prompter.queueAnswers({Button::Cancel});
+  auto page = openPage(fx);
+  QVERIFY(page);
+
+  limitTo(*page, "10.0.0.5", "10.0.0.6");
+  enterPasswords(*page, "secret1", "newpass", "newpass");
+  const int mark = fx.sim.mark();
+  click(*page, "OK");
+
+  QVERIFY(lockOutWarned(fx));
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+  QCOMPARE(status(*page), "");
+  QCOMPARE(text(*page, "Ed_NPwd"), "newpass");
+}
+
+void TestAdminPage::consoleWrites_data()
+{
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QStringList>("console");
+  // "None " switches both off and leaves the time-out alone.
+  QTest::newRow("none") << "RB_None" << QStringList{"4.1.5.1.0=0 4.1.5.2.0=0"};
+  // A protocol goes through both off first, then the chosen one on.
+  QTest::newRow("SSH while Telnet is on")
+      << "RB_SHH" << QStringList{"4.1.5.1.0=0 4.1.5.3.0=2 4.1.5.2.0=0", "4.1.5.1.0=0 4.1.5.3.0=2 4.1.5.2.0=1"};
+  QTest::newRow("Telnet kept")
+      << "RB_Telnet" << QStringList{"4.1.5.1.0=0 4.1.5.3.0=2 4.1.5.2.0=0", "4.1.5.1.0=1 4.1.5.3.0=2 4.1.5.2.0=0"};
+}
+
+void TestAdminPage::consoleWrites()
+{
+  QFETCH(QString, button);
+  QFETCH(QStringList, console);
+  PageFixture fx;
+  QVERIFY2(fx.start(kDevice), qPrintable(fx.error()));
+  auto page = openPage(fx);
+  QVERIFY(page);
+
+  click(*page, button);
+  // No new password: the current one is written back, never a blank one.
+  enterPasswords(*page, "secret1", "", "");
+  const int mark = fx.sim.mark();
+  click(*page, "OK");
+
+  // With the limit off neither addresses nor a warning.
+  QCOMPARE(describeSets(fx.sim.setsSince(mark)), QStringList({kAccountTrace, "4.1.1.0=0"}) + console);
+  QCOMPARE(status(*page), "Setting Success!");
+  QVERIFY(fx.prompter.shown.isEmpty());
+  QCOMPARE(text(*page, button), "checked");
+}
+
+void TestAdminPage::refusedAccountWriteStopsThere()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(kDevice), qPrintable(fx.error()));
+  auto page = openPage(fx);
+  QVERIFY(page);
+
+  // The device refuses an empty user name.
+  setText(*page, "Ed_Usr", "");
+  click(*page, "RB_SHH");
+  enterPasswords(*page, "secret1", "newpass", "newpass");
+  int mark = fx.sim.mark();
+  click(*page, "OK");
+
+  auto sets = fx.sim.setsSince(mark);
+  QCOMPARE(describeSets(sets), QStringList({"4.1.3.0= 4.1.4.0=newpass"}));
+  QVERIFY(sets[0].errorStatus != 0);
+  QCOMPARE(status(*page), "Setting Error!");
+  QCOMPARE(texts(*page, kPasswordFields), QStringList({"secret1", "newpass", "newpass"}));
+
+  // The device still has the old password, and the page still asks for it.
+  setText(*page, "Ed_Usr", "root");
+  mark = fx.sim.mark();
+  click(*page, "OK");
+  QVERIFY(fx.prompter.shown.isEmpty());
+  sets = fx.sim.setsSince(mark);
+  QCOMPARE(sets.size(), 4);
+  QCOMPARE(describeSets(sets).first(), "4.1.3.0=root 4.1.4.0=newpass");
+  QCOMPARE(status(*page), "Setting Success!");
+}
+
+void TestAdminPage::failedReadKeepsApplyDisabled()
+{
+  // genErr for the password: the account cannot be read.
+  PageFixture fx;
+  QVERIFY2(fx.start(R"({"errors": {"4.1.4.0": 5}})"), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Admin>();
+  QTRY_VERIFY(!status(*page).isEmpty());
+
+  QVERIFY(!isEnabled(*page, "OK"));
+  const int mark = fx.sim.mark();
+  click(*page, "OK");
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+}
+
+void TestAdminPage::passwordsNeverLogged()
+{
+  QStringList log;
+  gLog = &log;
+  const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+  QLoggingCategory::setFilterRules("qap.*.debug=true");
+  const auto restore = qScopeGuard([previous] {
+    QLoggingCategory::setFilterRules({});
+    qInstallMessageHandler(previous);
+    gLog = nullptr;
+  });
+
+  PageFixture fx;
+  QVERIFY2(fx.start(kDevice), qPrintable(fx.error()));
+  {
+    auto page = openPage(fx);
+    QVERIFY(page);
+  QVERIFY(page);
+    enterPasswords(*page, "secret1", "Xy7newpw", "Xy7newpw");
+    click(*page, "OK");
+    QCOMPARE(status(*page), "Setting Success!");
+  }
+
+  const QString all = log.join('\n');
+  // The trace ran, and named the password without its value.
+  QVERIFY(all.contains(deviceOid("4.1.4.0") + " = (hidden)"));
+  QVERIFY(all.contains(deviceOid("4.1.3.0")));
+  for (const QString& secret : {QString("secret1"), QString("Xy7newpw")}) {
+    QVERIFY2(!all.contains(secret), qPrintable(secret));
+    QVERIFY2(!all.contains(QString::fromLatin1(secret.toLatin1().toHex(' '))), qPrintable(secret));
+  }
+}
+
+QTEST_MAIN(TestAdminPage)
+#include "tst_adminpage.moc"
