@@ -109,6 +109,11 @@ std::optional<std::pair<Oid, Value>> Device::next(const Oid &oid) const
         if (const auto value = read(oid))
             return std::pair(oid, *value);
     }
+    if (const auto reordered = m_scenario.tableRows.next(m_store, oid, [this](const ObjectDef &def) { return visible(def); })) {
+        if (!reordered->oid)
+            return std::nullopt;
+        return std::pair(*reordered->oid, valueOf(*m_store.find(*reordered->oid)));
+    }
     const auto &objects = m_store.objects();
     for (auto it = objects.upper_bound(oid); it != objects.end(); ++it)
         if (visible(it->second))
@@ -138,6 +143,11 @@ qint64 Device::numberAt(const QString &relativeOid) const
 {
     const ObjectDef *def = m_store.find(relative(relativeOid));
     return def ? valueOf(*def).number : 0;
+}
+
+Oid Device::validKeyOid(const QString &band) const
+{
+    return relative(QStringLiteral("2.1.3.1.2.%1.%2").arg(band).arg(numberAt(QStringLiteral("2.1.1.1.10.") + band)));
 }
 
 QString Device::textAt(const QString &relativeOid) const
@@ -205,6 +215,11 @@ Value Device::computed(const ObjectDef &def) const
             return text(QStringLiteral("WEP"));
         return text(cipher >= 1 && cipher <= 4 ? QLatin1String(cipherTexts[size_t(cipher - 1)]) : QLatin1String("Auto"));
     }
+    if (name == QLatin1String("validkey")) {
+        // the band's WEP key that its valid-key setting names
+        const ObjectDef *key = m_store.find(validKeyOid(band));
+        return key ? valueOf(*key) : text(QString());
+    }
     if (name == QLatin1String("counter")) {
         // grows from its base at a steady rate and wraps like a Counter32
         const quint64 base = argument(def.computed, 1).toULongLong();
@@ -255,6 +270,8 @@ int Device::check(const Oid &oid, const Value &value) const
 {
     if (const int injected = injectedError(oid))
         return injected;
+    if (const auto it = m_scenario.writeErrors.find(oid); it != m_scenario.writeErrors.end())
+        return it->second;
     const ObjectDef *def = m_store.find(oid);
     if (!def || !visible(*def))
         return 11;   // noCreation: the device has no such instance
@@ -269,6 +286,8 @@ int Device::check(const Oid &oid, const Value &value) const
 void Device::write(const Oid &oid, const Value &value)
 {
     ObjectDef *target = m_store.storage(oid);
+    if (target && argument(target->computed, 0) == QLatin1String("validkey"))
+        target = m_store.find(validKeyOid(argument(target->computed, 1)));
     if (!target)
         return;
     m_undo.emplace(target->oid, target->current);

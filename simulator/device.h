@@ -65,6 +65,8 @@ private:
     const ObjectDef *commandOf(const Oid &oid) const;
     qint64 numberAt(const QString &relativeOid) const;
     QString textAt(const QString &relativeOid) const;
+    // bWepKeyValue of the band's valid key (band "1" or "2").
+    Oid validKeyOid(const QString &band) const;
     int countRows(const QString &group, const QString &macColumn, const QString &bandColumn, int band) const;
 
     void addLog(const QString &type, const QString &message);

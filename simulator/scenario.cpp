@@ -171,6 +171,19 @@ QString applyAdd(const QJsonArray &add, ObjectStore &store)
     return {};
 }
 
+// {"oid": status, ...}: the error status answered for an object.
+QString applyErrors(const QJsonObject &root, const QString &key, std::map<Oid, int> &errors)
+{
+    const QJsonObject map = root.value(key).toObject();
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        const auto oid = scenarioOid(it.key());
+        if (!oid || it.value().toInt() <= 0)
+            return QStringLiteral("%1: bad entry %2").arg(key, it.key());
+        errors[*oid] = it.value().toInt();
+    }
+    return {};
+}
+
 }  // namespace
 
 QString Scenario::load(const QString &path, ObjectStore &store)
@@ -191,6 +204,8 @@ QString Scenario::load(const QString &path, ObjectStore &store)
             return QStringLiteral("remove: bad OID %1").arg(prefix.toString());
         store.removeUnder(*oid);
     }
+    if (QString error = tableRows.load(root, store); !error.isEmpty())
+        return error;
     const QJsonObject generate = root.value(QStringLiteral("generate")).toObject();
     if (generate.contains(QStringLiteral("clients")))
         generateClients(store, generate.value(QStringLiteral("clients")).toInt());
@@ -208,13 +223,10 @@ QString Scenario::load(const QString &path, ObjectStore &store)
             return QStringLiteral("repeatAfter: bad OID %1").arg(item.toString());
         repeatAfter.insert(*oid);
     }
-    const QJsonObject errorMap = root.value(QStringLiteral("errors")).toObject();
-    for (auto it = errorMap.begin(); it != errorMap.end(); ++it) {
-        const auto oid = scenarioOid(it.key());
-        if (!oid || it.value().toInt() <= 0)
-            return QStringLiteral("errors: bad entry %1").arg(it.key());
-        errors[*oid] = it.value().toInt();
-    }
+    if (QString error = applyErrors(root, QStringLiteral("errors"), errors); !error.isEmpty())
+        return error;
+    if (QString error = applyErrors(root, QStringLiteral("writeErrors"), writeErrors); !error.isEmpty())
+        return error;
     for (const QJsonValue &group : root.value(QStringLiteral("collected")).toArray())
         collected.insert(group.toString());
     const QJsonObject ftp = root.value(QStringLiteral("ftp")).toObject();

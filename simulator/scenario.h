@@ -2,6 +2,7 @@
 #pragma once
 
 #include "objectstore.h"
+#include "tablerows.h"
 
 #include <QSet>
 #include <QString>
@@ -15,6 +16,8 @@ struct Scenario {
     bool silent = false;                 // never answer
     std::set<Oid> repeatAfter;           // GET-NEXT of one of these answers with the same OID again
     std::map<Oid, int> errors;           // requests that touch one of these get this error status
+    std::map<Oid, int> writeErrors;      // SETs of one of these get this error status; reads answer
+    TableRows tableRows;                 // rows left out of tables, and their order in a walk
     QSet<QString> collected;             // collections whose rows are readable from the start
     int ftpDelayMs = 1500;               // how long a firmware or certificate download takes
     QString ftpResult;                   // forced outcome: success, outdated or unreachable
