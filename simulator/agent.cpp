@@ -11,8 +11,10 @@
 #include <arpa/inet.h>
 #include <sys/select.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 // The engine group (snmpEngineID and the rest) lives in the MIB modules library, without a header.
 extern "C" void init_snmpEngine(void);
@@ -416,6 +418,10 @@ int Agent::onBuild(snmp_session *session, snmp_pdu *pdu, unsigned char **packet,
 
 void Agent::answered(snmp_pdu *pdu)
 {
+    std::vector<Oid> oids;
+    for (const netsnmp_variable_list *variable = pdu->variables; variable; variable = variable->next_variable)
+        oids.push_back(oidOf(variable));
+    m_nextDelayMs = m_device.answerDelayMs(oids);
     if (pdu->command == SNMP_MSG_REPORT) {
         // a v3 request answered with a report (engine discovery, time window, unknown user or key)
         // never reaches the packet callback: record it here
@@ -450,14 +456,15 @@ void Agent::settle()
 int Agent::onSend(netsnmp_transport_s *transport, const void *buffer, int size, void **opaque, int *opaqueLength)
 {
     Agent *agent = s_instance;
-    if (agent->m_settings.delayMs <= 0)
+    const int delayMs = std::max(agent->m_settings.delayMs, std::exchange(agent->m_nextDelayMs, 0));
+    if (delayMs <= 0)
         return agent->m_send(transport, buffer, size, opaque, opaqueLength);
     // the answer leaves later; the packet and the peer address are copied, net-snmp frees its own
     const QByteArray packet(static_cast<const char *>(buffer), size);
     const QByteArray peer = *opaque && *opaqueLength > 0
         ? QByteArray(static_cast<const char *>(*opaque), *opaqueLength)
         : QByteArray();
-    QTimer::singleShot(agent->m_settings.delayMs, agent, [agent, transport, packet, peer] {
+    QTimer::singleShot(delayMs, agent, [agent, transport, packet, peer] {
         QByteArray address = peer;
         void *addressData = address.isEmpty() ? nullptr : address.data();
         int addressLength = int(address.size());

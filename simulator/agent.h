@@ -84,6 +84,7 @@ private:
     QHash<RequestKey, quint64> m_awaiting;   // journal entries waiting for their answer
     QSet<RequestKey> m_delegated;            // SETs completing after a device operation
     bool m_started = false;
+    int m_nextDelayMs = 0;                   // extra delay of the answer being built (scenario)
 
     static Agent *s_instance;
 };

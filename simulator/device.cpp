@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 
 namespace sim {
@@ -125,6 +126,16 @@ int Device::injectedError(const Oid &oid) const
 {
     const auto it = m_scenario.errors.find(oid);
     return it == m_scenario.errors.end() ? 0 : it->second;
+}
+
+int Device::answerDelayMs(const std::vector<Oid> &oids) const
+{
+    int delay = 0;
+    for (const Oid &oid : oids)
+        for (const auto &[prefix, ms] : m_scenario.answerDelays)
+            if (startsWith(oid, prefix))
+                delay = std::max(delay, ms);
+    return delay;
 }
 
 Value Device::valueOf(const ObjectDef &def) const

@@ -45,6 +45,8 @@ public:
     std::optional<Value> read(const Oid &oid) const;
     std::optional<std::pair<Oid, Value>> next(const Oid &oid) const;
     int injectedError(const Oid &oid) const;
+    // How much later than at once an answer carrying these objects leaves (scenario).
+    int answerDelayMs(const std::vector<Oid> &oids) const;
 
     // The phases of a SET, in the order the agent runs them: check every value, write them all
     // (remembering the old values), start the asynchronous commands, then commit or undo.

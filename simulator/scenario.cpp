@@ -171,7 +171,7 @@ QString applyAdd(const QJsonArray &add, ObjectStore &store)
     return {};
 }
 
-// {"oid": status, ...}: the error status answered for an object.
+// {"oid": number, ...}: an error status, or a delay, per object.
 QString applyErrors(const QJsonObject &root, const QString &key, std::map<Oid, int> &errors)
 {
     const QJsonObject map = root.value(key).toObject();
@@ -226,6 +226,8 @@ QString Scenario::load(const QString &path, ObjectStore &store)
     if (QString error = applyErrors(root, QStringLiteral("errors"), errors); !error.isEmpty())
         return error;
     if (QString error = applyErrors(root, QStringLiteral("writeErrors"), writeErrors); !error.isEmpty())
+        return error;
+    if (QString error = applyErrors(root, QStringLiteral("answerDelays"), answerDelays); !error.isEmpty())
         return error;
     for (const QJsonValue &group : root.value(QStringLiteral("collected")).toArray())
         collected.insert(group.toString());

@@ -17,6 +17,7 @@ struct Scenario {
     std::set<Oid> repeatAfter;           // GET-NEXT of one of these answers with the same OID again
     std::map<Oid, int> errors;           // requests that touch one of these get this error status
     std::map<Oid, int> writeErrors;      // SETs of one of these get this error status; reads answer
+    std::map<Oid, int> answerDelays;     // answers carrying an object under one of these leave that many ms later
     TableRows tableRows;                 // rows left out of tables, and their order in a walk
     QSet<QString> collected;             // collections whose rows are readable from the start
     int ftpDelayMs = 1500;               // how long a firmware or certificate download takes

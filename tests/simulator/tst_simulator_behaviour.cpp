@@ -72,6 +72,8 @@ void TestSimulatorBehaviour::writesAreReadBack_data()
     QTest::newRow("channel through the performance table") << at("3.1.1.2.1") << "i" << "149" << at("2.1.1.1.3.1") << "149";
     QTest::newRow("primary SSID in the Multi-SSID table") << at("3.4.3.1.3.2.1") << "s" << "Shared" << at("6.1.2.1.1.2") << "Shared";
     QTest::newRow("Multi-SSID VLAN tag") << at("3.4.3.1.8.1.5") << "i" << "4094" << at("3.4.3.1.8.1.5") << "4094";
+    // the primary SSID's key in the Multi-SSID table is the band's valid WEP key
+    QTest::newRow("valid key of band a") << at("2.1.1.1.10.1") << "i" << "2" << at("3.4.3.1.7.1.1") << "1234567890abcdef1234567890";
 }
 
 void TestSimulatorBehaviour::writesAreReadBack()
