@@ -5,6 +5,7 @@
 #include "lan.h"
 #include "performace.h"
 #include "wlanpart.h"
+#include "multissid.h"
 
 namespace qap {
 
@@ -16,6 +17,7 @@ PageEntries configPages()
       {Page::WirelessPartition, &createPage<TFM_WLANPart>},
       {Page::Grouping, &createPage<TFM_Group>},
       {Page::Admin, &createPage<TFM_Admin>},
+      {Page::MultiSSID, &createPage<TFM_MultiForm>},
   };
   return entries;
 }

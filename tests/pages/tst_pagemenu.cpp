@@ -44,6 +44,7 @@ void TestPageMenu::menuOpensPage_data()
   QTest::newRow("Advanced, Filters, Wireless Partition")
       << "adWirelessPartition1" << "TFM_WLANPart" << "CB_WLANAccessa" << "checked";
   QTest::newRow("Tool, Administrator Settings") << "tAdmin2" << "TFM_Admin" << "Ed_Usr" << "admin";
+  QTest::newRow("Advanced, Multi-SSID") << "adMultiSSID1" << "TFM_MultiForm" << "Ed_PSKGrpKey_a" << "1800";
 }
 
 void TestPageMenu::menuOpensPage()

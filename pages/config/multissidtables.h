@@ -1,0 +1,47 @@
+#pragma once
+// The device objects of the Multi-SSID page: the Multi-SSID table with its
+// per-band state and VLAN state, and the band settings it depends on (AP
+// mode, group key interval, 802.1x WEP key type, the RADIUS server). Per-band
+// objects are declared as columns; the bindings add the bands' instances.
+
+#include "multissidrows.h"
+#include "request2edits.h"
+#include "snmpvar.h"
+
+// Records of the AP mode, group key, WEP type and state bindings: one per band.
+inline constexpr int kBandARecord = 0;
+inline constexpr int kBandGRecord = 1;
+
+// The Multi-SSID table (item type MVT_UMV, key count 2): records in the
+// order of qap::multissid::Column.
+extern const QxSNMPVarDef MultiSsidTable[];
+inline constexpr int kMultiSsidKeyCount = 2;
+// adMSSIDState, per band.
+extern const QxSNMPVarDef MultiSsidStateColumn[];
+// adVlanState.
+extern const QxSNMPVarDef VlanStateTable[];
+// bopMode, bSecGroupKeyUpdateInterval, bSecDot1xWepKeyType: per band.
+extern const QxSNMPVarDef ApModeColumn[];
+extern const QxSNMPVarDef GroupKeyColumn[];
+extern const QxSNMPVarDef WepKeyTypeColumn[];
+// bSecRADIUSServer, bSecRADIUSPort, bSecRADIUSSecret (item type SVT_SV).
+extern const QxSNMPVarDef RadiusTable[];
+enum RadiusRecord { RadiusServerVar = 0, RadiusPortVar = 1, RadiusSecretVar = 2 };
+
+// The binding of the Multi-SSID table. The rows of a walk are collected as
+// they arrive and handed to the page once the walk has ended, so that the
+// page's rows are never those of a walk half done.
+class MultiSsidTableBinding : public QxSNMPRequest2Edits {
+public:
+  using QxSNMPRequest2Edits::QxSNMPRequest2Edits;
+
+  // The rows of the last walk; empty until a walk has read rows.
+  qap::multissid::RowStore takeRows();
+
+protected:
+  void BeforeRead() override;
+  void AcceptResult() override;
+
+private:
+  qap::multissid::RowStore read_;
+};

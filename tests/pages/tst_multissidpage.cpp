@@ -1,0 +1,677 @@
+// The Multi-SSID page against the device simulator: the list of SSIDs in
+// use and what selecting one shows, the checks that refuse an entry before
+// anything is written, the writes of Apply and Delete in order as the
+// simulator's journal records them, tables that are short or out of order,
+// reads that arrive in either order, and failed reads and writes.
+#include "multissid.h"
+#include "pagefixture.h"
+#include "radiogroup.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <algorithm>
+#include <memory>
+
+using namespace qaptest;
+
+namespace {
+
+// The simulator's factory settings: Multi-SSID on for 11a only, VLAN tagging
+// off. 11a: the primary SSID "QAP-5100a" (Open System, no encryption),
+// Multi-SSID 1 "Guest-5G" (WPA-Personal), Multi-SSID 2 "Lab-5G" (Shared Key,
+// key slot 2, a 26-digit key); Multi-SSID 3 to 7 off. 11g: the primary
+// "QAP-5100g" (WPA2-Personal), every Multi-SSID off. AP mode of 11g "WDS with AP".
+const QString kFactory = QStringLiteral("{}");
+
+const QString kApMode11g = QStringLiteral("Warning: If you enable Multi-SSID,AP Mode in IEEE802.11g will be Access Point!");
+const QString kKeySlotWarning = QStringLiteral(
+    "Warning: WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 and 3 will be set to no security.");
+const QString kIntervalWarning = QStringLiteral(
+    "Warning: Group Key Update Interval is used by SSID!\nTo change Group Key Update Interval affects other SSID settings.");
+const QString kKeyInUseWarning =
+    QStringLiteral("Warning: Key value is used by SSID! \nTo change Key value affects other SSID settings.");
+
+// The writes every apply starts with at the factory settings: band states, VLAN state.
+const QString kStates11a = QStringLiteral("3.4.2.1.1.1=1 3.4.2.1.1.2=0");
+const QString kVlanOff = QStringLiteral("3.4.1.1.1.1=0");
+
+bool waitForReads(const TFM_MultiForm& page)
+{
+  return QTest::qWaitFor([&page] { return !page.anyBindingBusy(); }, 15000);
+}
+
+QTreeWidget* listView(QWidget& page)
+{
+  return page.findChild<QTreeWidget*>("MulSSIDListView");
+}
+
+// "Index|SSID|Encryption|VLAN ID |Band" of every row of the list.
+QStringList listRows(QWidget& page)
+{
+  QStringList rows;
+  QTreeWidget* view = listView(page);
+  for (int i = 0; i < view->topLevelItemCount(); ++i) {
+    QStringList cells;
+    for (int c = 0; c < view->columnCount(); ++c)
+      cells << view->topLevelItem(i)->text(c);
+    rows << cells.join('|');
+  }
+  return rows;
+}
+
+// Clicks the list row of this index caption and band ("Multi-SSID2 11a").
+bool clickRow(QWidget& page, const QString& row)
+{
+  QTreeWidget* view = listView(page);
+  const QStringList parts = row.split(' ');
+  for (int i = 0; i < view->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = view->topLevelItem(i);
+    if (item->text(0) == parts.value(0) && item->text(4) == parts.value(1)) {
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+      return true;
+    }
+  }
+  return false;
+}
+
+bool clickRadio(QWidget& page, const QString& item)
+{
+  for (QRadioButton* button : page.findChild<QWidget*>("RadioGroup1")->findChildren<QRadioButton*>())
+    if (button->text() == item && button->isEnabled()) {
+      // On the button's circle: the rest of its row is not the button.
+      QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->height() / 2, button->height() / 2));
+      return true;
+    }
+  return false;
+}
+
+// Drives the page as the operator does, one action a text: "row:Multi-SSID1 11a"
+// clicks a list row, "radio:11g" a band, "choose:NAME=ITEM" picks an item,
+// "type:NAME=TEXT" types into an edit, "click:NAME" clicks a button or box.
+// Returns the first action that could not be done, or the empty text.
+QString perform(QWidget& page, const QStringList& actions)
+{
+  for (const QString& action : actions) {
+    const QString kind = action.section(':', 0, 0);
+    const QString what = action.section(':', 1);
+    const QString name = what.section('=', 0, 0);
+    const QString value = what.section('=', 1);
+    if (kind == "row") {
+      if (!clickRow(page, what))
+        return action;
+    } else if (kind == "radio") {
+      if (!clickRadio(page, what))
+        return action;
+    } else if (kind == "choose") {
+      auto* combo = page.findChild<QComboBox*>(name);
+      if (!combo || !combo->isEnabled() || combo->findText(value) < 0)
+        return action;
+      choose(page, name, value);
+    } else if (kind == "type") {
+      auto* edit = page.findChild<QLineEdit*>(name);
+      if (!edit || !edit->isEnabled())
+        return action;
+      type(page, name, value);
+    } else if (kind == "click") {
+      click(page, name);
+    } else {
+      return action;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+class TestMultiSsidPage : public QObject {
+  Q_OBJECT
+
+private slots:
+  void opensWithRowsListed();
+  void selectionShowsTheSsid_data();
+  void selectionShowsTheSsid();
+  void bothBandsOffDisablesEditing();
+  void keyShownByTypeAndLength_data();
+  void keyShownByTypeAndLength();
+  void applyWritesInOrder_data();
+  void applyWritesInOrder();
+  void refusedEntryWritesNothing_data();
+  void refusedEntryWritesNothing();
+  void deleteSwitchesOffTheListedSsid();
+  void rowsAreFoundByIndex_data();
+  void rowsAreFoundByIndex();
+  void readsArriveInEitherOrder_data();
+  void readsArriveInEitherOrder();
+  void failedReadKeepsWritingDisabled_data();
+  void failedReadKeepsWritingDisabled();
+  void failedWriteStopsTheWritesAfterIt_data();
+  void failedWriteStopsTheWritesAfterIt();
+};
+
+void TestMultiSsidPage::opensWithRowsListed()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(kFactory), qPrintable(fx.error()));
+  auto page = fx.open<TFM_MultiForm>();
+  QVERIFY(waitForReads(*page));
+
+  QCOMPARE(page->windowTitle(), "Advanced \\ Multi-SSID");
+  QCOMPARE(listRows(*page), QStringList({"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a",
+                                         "Multi-SSID2|Lab-5G|WEP|OFF|11a"}));
+  QCOMPARE(texts(*page, {"IfEnabMuSSID", "CHK_VLanState", "BandComboBox", "MSSIDIdxCombo", "SSIDEdit"}),
+           QStringList({"checked", "unchecked", "IEEE 802.11a", "Primary SSID", "QAP-5100a"}));
+  QCOMPARE(page->findChild<QxRadioGroup*>("RadioGroup1")->currentText(), "11a");
+  QCOMPARE(status(*page, "MuStatusBar"), "Get OK!");
+  // Band 11a only: the band is not chosen here; the primary SSID is shown, not edited.
+  QVERIFY(!isEnabled(*page, "BandComboBox"));
+  QVERIFY(!isEnabled(*page, "SSIDEdit"));
+  QVERIFY(isEnabled(*page, "SaveButton"));
+  QVERIFY(!isEnabled(*page, "DelButton"));
+  QCOMPARE(unnamedFields(*page).join(' '), QString());
+  QVERIFY(fx.prompter.shown.isEmpty());
+  QTest::keyClick(page.get(), Qt::Key_Escape);
+  QVERIFY(page->isHidden());
+}
+
+void TestMultiSsidPage::selectionShowsTheSsid_data()
+{
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<QString>("row");
+  QTest::addColumn<QString>("listed");
+  QTest::addColumn<QString>("security");
+  QTest::addColumn<QString>("securityList");
+  QTest::addColumn<QString>("group");
+
+  QTest::newRow("Multi-SSID, Shared Key with encryption")
+      << kFactory << "Multi-SSID2 11a" << "Multi-SSID2|Lab-5G|WEP|OFF|11a" << "Shared Key" << "SecurityComboTmp"
+      << "Grp_KeySet";
+  QTest::newRow("Multi-SSID, Shared Key without encryption")
+      << R"({"set": {"3.4.3.1.5.1.3": 0}})" << "Multi-SSID2 11a" << "Multi-SSID2|Lab-5G|OFF|OFF|11a" << "None"
+      << "SecurityComboTmp" << "Grp_KeySet";
+  QTest::newRow("Multi-SSID, WPA-Personal")
+      << kFactory << "Multi-SSID1 11a" << "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a" << "WPA-Personal"
+      << "SecurityComboTmp" << "Grp_PSKSet";
+  // Enterprise methods may be chosen while the band's primary SSID uses RADIUS.
+  QTest::newRow("primary WPA2-Enterprise: the full list")
+      << R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1}})" << "Multi-SSID1 11a"
+      << "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a" << "WPA-Personal" << "SecurityCombo" << "Grp_PSKSet";
+  QTest::newRow("primary 802.1x with encryption")
+      << R"({"set": {"2.1.1.1.8.1": 10, "2.1.1.1.9.1": 1}})" << "Primary 11a" << "Primary|QAP-5100a|802.1x|OFF|11a"
+      << "802.1x" << "SecurityCombo" << "Grp_8021xSet";
+  QTest::newRow("primary 802.1x without encryption")
+      << R"({"set": {"2.1.1.1.8.1": 10, "2.1.1.1.9.1": 0}})" << "Primary 11a" << "Primary|QAP-5100a|802.1x|OFF|11a"
+      << "802.1x" << "SecurityCombo" << "Grp_8021xSet";
+  QTest::newRow("primary Open System / Shared Key")
+      << R"({"set": {"2.1.1.1.8.1": 3, "2.1.1.1.9.1": 1}})" << "Primary 11a" << "Primary|QAP-5100a|WEP|OFF|11a"
+      << "Both" << "SecurityComboTmp" << "Grp_KeySet";
+  QTest::newRow("VLAN tags shown while tagging is on")
+      << R"({"set": {"3.4.1.1.1.1": 1}})" << "Multi-SSID2 11a" << "Multi-SSID2|Lab-5G|WEP|13|11a" << "Shared Key"
+      << "SecurityComboTmp" << "Grp_KeySet";
+}
+
+void TestMultiSsidPage::selectionShowsTheSsid()
+{
+  QFETCH(QString, scenario);
+  QFETCH(QString, row);
+  QFETCH(QString, listed);
+  QFETCH(QString, security);
+  QFETCH(QString, securityList);
+  QFETCH(QString, group);
+  PageFixture fx;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
+  auto page = fx.open<TFM_MultiForm>();
+  QVERIFY(waitForReads(*page));
+
+  QVERIFY(listRows(*page).contains(listed));
+  QVERIFY(clickRow(*page, row));
+  QCOMPARE(text(*page, securityList), security);
+  const QString otherList = securityList == "SecurityCombo" ? "SecurityComboTmp" : "SecurityCombo";
+  QVERIFY(isShown(*page, securityList));
+  QVERIFY(!isShown(*page, otherList));
+  for (const QString name : {"Grp_KeySet", "Grp_PSKSet", "Grp_EAPSet", "Grp_8021xSet"})
+    QCOMPARE(isShown(*page, name), name == group);
+  const bool primary = row.startsWith("Primary");
+  QCOMPARE(isEnabled(*page, "DelButton"), !primary);
+  QCOMPARE(isEnabled(*page, "SSIDEdit"), !primary);
+  QCOMPARE(unnamedFields(*page).join(' '), QString());
+}
+
+void TestMultiSsidPage::bothBandsOffDisablesEditing()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(R"({"set": {"3.4.2.1.1.1": 0, "3.4.2.1.1.2": 0}})"), qPrintable(fx.error()));
+  auto page = fx.open<TFM_MultiForm>();
+  QVERIFY(waitForReads(*page));
+
+  QCOMPARE(text(*page, "IfEnabMuSSID"), "unchecked");
+  QCOMPARE(page->findChild<QxRadioGroup*>("RadioGroup1")->currentText(), "Both");
+  QCOMPARE(listRows(*page), QStringList());
+  for (const QString name : {"RadioGroup1", "BandComboBox", "MSSIDIdxCombo", "SSIDEdit", "SecurityComboTmp", "TypeCombo",
+                             "KeyValEdit", "MulSSIDListView", "CB_MultBroad", "DelButton"})
+    QVERIFY2(!isEnabled(*page, name), qPrintable(name));
+
+  // Switching Multi-SSID on for both bands lists both bands' SSIDs in use.
+  click(*page, "IfEnabMuSSID");
+  QCOMPARE(listRows(*page), QStringList({"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a",
+                                         "Multi-SSID2|Lab-5G|WEP|OFF|11a", "Primary|QAP-5100g|WPA2-Personal|OFF|11g"}));
+  QVERIFY(isEnabled(*page, "BandComboBox"));
+  // 11g runs as "WDS with AP": Multi-SSID makes it an access point.
+  QCOMPARE(fx.messages(), QStringList({"Warning: If you enable Multi-SSID,AP Mode will be Access Point!"}));
+}
+
+void TestMultiSsidPage::keyShownByTypeAndLength_data()
+{
+  QTest::addColumn<QString>("keyType");
+  QTest::addColumn<QString>("stored");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<QString>("size");
+  QTest::addColumn<QStringList>("keySlots");
+
+  // Guest-5G on WPA-Personal takes slots 2 and 3 of the band.
+  const QStringList besideWpa{"First", "Fourth"};
+  QTest::newRow("hex, 26 digits") << "2" << "1234567890abcdef1234567890" << "1234567890abcdef1234567890" << "128 Bits"
+                                  << besideWpa;
+  QTest::newRow("hex, 13 digits") << "2" << "1234567890abc" << "1234567890abc" << "64 Bits" << besideWpa;
+  QTest::newRow("ASCII, 10 digits") << "1" << "3132333435" << "12345" << "64 Bits" << besideWpa;
+  QTest::newRow("ASCII, odd: last digit dropped") << "1" << "414243444" << "ABCD" << "64 Bits" << besideWpa;
+  // Not hex digits: shown as read, never as characters the key does not have.
+  QTest::newRow("ASCII, asterisks") << "1" << "**********" << "**********" << "64 Bits" << besideWpa;
+}
+
+void TestMultiSsidPage::keyShownByTypeAndLength()
+{
+  QFETCH(QString, keyType);
+  QFETCH(QString, stored);
+  QFETCH(QString, shown);
+  QFETCH(QString, size);
+  QFETCH(QStringList, keySlots);
+  PageFixture fx;
+  QVERIFY2(fx.start(QStringLiteral(R"({"set": {"3.4.3.1.11.1.3": %1, "3.4.3.1.7.1.3": "%2"}})").arg(keyType, stored)),
+           qPrintable(fx.error()));
+  auto page = fx.open<TFM_MultiForm>();
+  QVERIFY(waitForReads(*page));
+
+  QVERIFY(clickRow(*page, "Multi-SSID2 11a"));
+  QCOMPARE(text(*page, "TypeCombo"), keyType == "1" ? "ASCII" : "HEX");
+  QCOMPARE(text(*page, "KeyValEdit"), shown);
+  QCOMPARE(text(*page, "SizeCombo"), size);
+  const auto* slotList = page->findChild<QComboBox*>("CB_IdxTmp");
+  QStringList items;
+  for (int i = 0; i < slotList->count(); ++i)
+    items << slotList->itemText(i);
+  QCOMPARE(items, keySlots);
+  QVERIFY(fx.prompter.shown.isEmpty());
+}
+
+void TestMultiSsidPage::applyWritesInOrder_data()
+{
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<QStringList>("actions");
+  QTest::addColumn<QStringList>("sets");
+  QTest::addColumn<QStringList>("messages");
+
+  QTest::newRow("Multi-SSID off: the states alone")
+      << kFactory << QStringList{"click:IfEnabMuSSID"}
+      << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=0", kVlanOff} << QStringList{};
+  // The primary SSID's row carries its VLAN tag and nothing else; tagging
+  // goes with Multi-SSID on both bands.
+  QTest::newRow("primary with VLAN tagging: its tag alone")
+      << R"({"set": {"3.4.1.1.1.1": 1}})" << QStringList{"type:GroupIDEdit=5"}
+      << QStringList{"3.4.2.1.1.1=1 3.4.2.1.1.2=1", "3.4.1.1.1.1=1", "3.4.3.1.8.1.1=5", "2.1.1.1.7.1=1 2.1.1.1.7.2=1"}
+      << QStringList{"Warning: If you enable Multi-SSID,AP Mode will be Access Point!"};
+  QTest::newRow("primary without VLAN tagging: no row")
+      << kFactory << QStringList{} << QStringList{kStates11a, kVlanOff, "2.1.1.1.7.1=1"} << QStringList{};
+  // A typed ASCII key goes as hex digits with key type ASCII; WPA keeps
+  // slots 2 and 3, so the SSID moves to slot 1.
+  QTest::newRow("WEP, ASCII key typed")
+      << kFactory
+      << QStringList{"row:Multi-SSID2 11a", "choose:TypeCombo=ASCII", "choose:SizeCombo=64 Bits", "type:KeyValEdit=abcde"}
+      << QStringList{kStates11a, kVlanOff,
+                     "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=Lab-5G 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=1 "
+                     "3.4.3.1.7.1.3=6162636465 3.4.3.1.11.1.3=1 3.4.3.1.12.1.3=1",
+                     "2.1.1.1.7.1=1"}
+      << QStringList{};
+  QTest::newRow("WEP, key shown as asterisks: its slot alone")
+      << R"({"set": {"3.4.3.1.7.1.3": "**************************"}})" << QStringList{"row:Multi-SSID2 11a"}
+      << QStringList{kStates11a, kVlanOff,
+                     "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=Lab-5G 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=1 "
+                     "3.4.3.1.12.1.3=1",
+                     "2.1.1.1.7.1=1"}
+      << QStringList{};
+  // Another WEP SSID of the band on the same slot is told about.
+  QTest::newRow("WEP, key slot shared")
+      << R"({"set": {"3.4.3.1.6.1.3": 1, "3.4.3.1.2.1.4": 1, "3.4.3.1.4.1.4": 1, "3.4.3.1.5.1.4": 1}})"
+      << QStringList{"row:Multi-SSID2 11a"}
+      << QStringList{kStates11a, kVlanOff,
+                     "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=Lab-5G 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=1 "
+                     "3.4.3.1.7.1.3=1234567890abcdef1234567890 3.4.3.1.11.1.3=2 3.4.3.1.12.1.3=1",
+                     "2.1.1.1.7.1=1"}
+      << QStringList{kKeyInUseWarning};
+  // A Multi-SSID switched on by Apply, on WPA-Personal with a new interval:
+  // Guest-5G shares the interval, Lab-5G's WEP key in slot 2 loses its slot.
+  QTest::newRow("WPA-Personal on 11a, new interval")
+      << kFactory
+      << QStringList{"choose:MSSIDIdxCombo=Multi-SSID 3", "type:SSIDEdit=Cafe", "choose:SecurityComboTmp=WPA-Personal",
+                     "type:Ed_PSKGrpKey_a=3600", "type:Ed_PassPhrase=12345678"}
+      << QStringList{kStates11a, kVlanOff, "2.1.1.1.14.1=3600",
+                     "3.4.3.1.2.1.4=1 3.4.3.1.3.1.4=Cafe 3.4.3.1.4.1.4=5 3.4.3.1.5.1.4=1 3.4.3.1.9.1.4=1 "
+                     "3.4.3.1.10.1.4=12345678 3.4.3.1.12.1.4=0",
+                     "2.1.1.1.7.1=1"}
+      << QStringList{kIntervalWarning, kKeySlotWarning};
+  // Band 11g alone: its interval, its AP mode, no RADIUS.
+  QTest::newRow("WPA-Personal on 11g only")
+      << R"({"set": {"3.4.2.1.1.1": 0, "3.4.2.1.1.2": 1, "3.4.3.1.2.2.2": 1}})"
+      << QStringList{"row:Multi-SSID1 11g", "choose:SecurityComboTmp=WPA-Personal",
+                     "type:Ed_PassPhrase=" + QString(63, 'p')}
+      << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.14.2=1800",
+                     "3.4.3.1.2.2.2=1 3.4.3.1.3.2.2=Guestg1 3.4.3.1.4.2.2=5 3.4.3.1.5.2.2=1 3.4.3.1.9.2.2=1 "
+                     "3.4.3.1.10.2.2=" + QString(63, 'p') + " 3.4.3.1.12.2.2=0",
+                     "2.1.1.1.7.2=1"}
+      << QStringList{kApMode11g};
+  QTest::newRow("WPA2-Enterprise: RADIUS as read")
+      << R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1, "2.1.4.0": "10.0.0.5", "2.1.6.0": "s3cret"}})"
+      << QStringList{"row:Multi-SSID1 11a", "choose:SecurityCombo=WPA2-Enterprise"}
+      << QStringList{kStates11a, kVlanOff, "2.1.1.1.14.1=1800", "2.1.4.0=10.0.0.5 2.1.5.0=1812 2.1.6.0=s3cret",
+                     "3.4.3.1.2.1.2=1 3.4.3.1.3.1.2=Guest-5G 3.4.3.1.4.1.2=6 3.4.3.1.5.1.2=1 3.4.3.1.9.1.2=2 "
+                     "3.4.3.1.12.1.2=0",
+                     "2.1.1.1.7.1=1"}
+      << QStringList{kKeySlotWarning};
+  // The same text on the other band, or on a row switched off, is no duplicate.
+  QTest::newRow("SSID of the other band's primary")
+      << kFactory << QStringList{"row:Multi-SSID2 11a", "type:SSIDEdit=QAP-5100g"}
+      << QStringList{kStates11a, kVlanOff,
+                     "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=QAP-5100g 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=1 "
+                     "3.4.3.1.7.1.3=1234567890abcdef1234567890 3.4.3.1.11.1.3=2 3.4.3.1.12.1.3=1",
+                     "2.1.1.1.7.1=1"}
+      << QStringList{};
+  QTest::newRow("SSID of a row switched off, security None")
+      << kFactory << QStringList{"row:Multi-SSID2 11a", "type:SSIDEdit=SSIDa3", "choose:SecurityComboTmp=None"}
+      << QStringList{kStates11a, kVlanOff,
+                     "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=SSIDa3 3.4.3.1.4.1.3=1 3.4.3.1.5.1.3=0 3.4.3.1.12.1.3=1",
+                     "2.1.1.1.7.1=1"}
+      << QStringList{};
+  QTest::newRow("band moved to 11g")
+      << kFactory << QStringList{"radio:11g"} << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1"}
+      << QStringList{kApMode11g};
+}
+
+void TestMultiSsidPage::applyWritesInOrder()
+{
+  QFETCH(QString, scenario);
+  QFETCH(QStringList, actions);
+  QFETCH(QStringList, sets);
+  QFETCH(QStringList, messages);
+  PageFixture fx;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
+  auto page = fx.open<TFM_MultiForm>();
+  QVERIFY(waitForReads(*page));
+
+  QCOMPARE(perform(*page, actions), QString());
+  const int mark = fx.sim.mark();
+  click(*page, "SaveButton");
+  QVERIFY(waitForReads(*page));
+
+  const auto written = fx.sim.setsSince(mark);
+  QCOMPARE(describeSets(written), sets);
+  for (const auto& set : written)
+    QCOMPARE(set.errorStatus, 0);
+  QCOMPARE(fx.messages(), messages);
+  // The row written is read again.
+  const bool rowWritten = sets.join(' ').contains("3.4.3.1.");
+  QCOMPARE(status(*page, "MuStatusBar"), rowWritten ? "Get OK!" : "Multi-SSID set success!");
+}
+
+void TestMultiSsidPage::refusedEntryWritesNothing_data()
+{
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<QStringList>("actions");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("focus");
+
+  QTest::newRow("SSID empty") << kFactory << QStringList{"row:Multi-SSID1 11a", "type:SSIDEdit="}
+                              << "Warning: Please input SSID!" << "SSIDEdit";
+  QTest::newRow("SSID beginning with a blank") << kFactory << QStringList{"row:Multi-SSID1 11a", "type:SSIDEdit= Guest"}
+                                               << "Warning: The first character can't be blank!" << "SSIDEdit";
+  QTest::newRow("SSID of the band's primary")
+      << kFactory << QStringList{"row:Multi-SSID1 11a", "type:SSIDEdit=QAP-5100a"}
+      << "Warning: The 11a Multi-SSID 1's SSID is same as Primary SSID" << "SSIDEdit";
+  QTest::newRow("SSID of another Multi-SSID")
+      << kFactory << QStringList{"row:Multi-SSID1 11a", "type:SSIDEdit=Lab-5G"}
+      << "Warning: The 11a Multi-SSID 1's SSID is same as Multi-SSID 2" << "SSIDEdit";
+  QTest::newRow("pass phrase of 7") << kFactory << QStringList{"row:Multi-SSID1 11a", "type:Ed_PassPhrase=1234567"}
+                                    << "Error: The length of PassPhrase is between 8 and 63." << "Ed_PassPhrase";
+  QTest::newRow("group key interval 299") << kFactory << QStringList{"row:Multi-SSID1 11a", "type:Ed_PSKGrpKey_a=299"}
+                                          << "Warning: Please input a number between 300 and 9999999."
+                                          << "Ed_PSKGrpKey_a";
+  QTest::newRow("hex key of 9 digits")
+      << kFactory << QStringList{"row:Multi-SSID2 11a", "choose:SizeCombo=64 Bits", "type:KeyValEdit=123456789"}
+      << "Warning: The Length of key value must be 10!" << "KeyValEdit";
+  QTest::newRow("ASCII key of 3 for 152 bits")
+      << kFactory
+      << QStringList{"row:Multi-SSID2 11a", "choose:TypeCombo=ASCII", "choose:SizeCombo=152 Bits", "type:KeyValEdit=abc"}
+      << "Warning: The Lengh of key value must be 16!" << "KeyValEdit";
+  QTest::newRow("key not hex")
+      << kFactory << QStringList{"row:Multi-SSID2 11a", "choose:SizeCombo=64 Bits", "type:KeyValEdit=12345678zz"}
+      << "QAP-5100: Please input  Hexadecimal digits!" << "KeyValEdit";
+  QTest::newRow("VLAN ID empty") << R"({"set": {"3.4.1.1.1.1": 1}})" << QStringList{"type:GroupIDEdit="}
+                                 << "Warning: Please input VLAN ID!" << "GroupIDEdit";
+  QTest::newRow("RADIUS server unset")
+      << R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1}})"
+      << QStringList{"row:Multi-SSID1 11a", "choose:SecurityCombo=WPA-Enterprise"}
+      // The server is shown, not edited, on this page: the focus stays.
+      << "Error: The Radius server's IP is illegal." << "SaveButton";
+}
+
+void TestMultiSsidPage::refusedEntryWritesNothing()
+{
+  QFETCH(QString, scenario);
+  QFETCH(QStringList, actions);
+  QFETCH(QString, message);
+  QFETCH(QString, focus);
+  PageFixture fx;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
+  auto page = fx.open<TFM_MultiForm>();
+  QVERIFY(waitForReads(*page));
+  fx.prompter.clear();
+
+  QCOMPARE(perform(*page, actions), QString());
+  const int mark = fx.sim.mark();
+  click(*page, "SaveButton");
+
+  QCOMPARE(fx.messages(), QStringList({message}));
+  // Nothing at all reaches the device: not even the band states.
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+  const QWidget* focused = page->focusWidget();
+  QCOMPARE(focused ? focused->objectName() : QString(), focus);
+}
+
+void TestMultiSsidPage::deleteSwitchesOffTheListedSsid()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(kFactory), qPrintable(fx.error()));
+  auto page = fx.open<TFM_MultiForm>();
+  QVERIFY(waitForReads(*page));
+
+  QVERIFY(clickRow(*page, "Multi-SSID2 11a"));
+  QVERIFY(isEnabled(*page, "DelButton"));
+  const int mark = fx.sim.mark();
+  click(*page, "DelButton");
+  QVERIFY(waitForReads(*page));
+
+  QCOMPARE(describeSets(fx.sim.setsSince(mark)), QStringList({"3.4.3.1.2.1.3=0"}));
+  QCOMPARE(listRows(*page), QStringList({"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a"}));
+  QCOMPARE(status(*page, "MuStatusBar"), "Get OK!");
+  QVERIFY(!isEnabled(*page, "DelButton"));
+  QVERIFY(fx.prompter.shown.isEmpty());
+}
+
+void TestMultiSsidPage::rowsAreFoundByIndex_data()
+{
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<QStringList>("listed");
+  QTest::addColumn<QString>("missing");
+  QTest::addColumn<QStringList>("actions");
+  QTest::addColumn<QString>("rowSet");
+
+  QTest::newRow("a row missing")
+      << R"({"removeRows": {"3.4.3.1": ["1.2"]}})"
+      << QStringList{"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID2|Lab-5G|WEP|OFF|11a"}
+      << "Multi-SSID 1"
+      << QStringList{"row:Multi-SSID2 11a", "type:SSIDEdit=Lab"}
+      // Without Guest-5G no WPA takes slot 2: Lab-5G keeps it.
+      << "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=Lab 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=2 "
+         "3.4.3.1.7.1.3=1234567890abcdef1234567890 3.4.3.1.11.1.3=2 3.4.3.1.12.1.3=1";
+  // Band g's rows come first: the walk ends where it would go back, so the
+  // page has band g's rows alone and must not take them for band a's.
+  QTest::newRow("band g first")
+      << R"({"rowOrder": {"3.4.3.1": ["2.1", "2.2", "2.3", "2.4", "2.5", "2.6", "2.7", "2.8"]},
+            "set": {"3.4.2.1.1.2": 1, "3.4.3.1.2.2.2": 1}})"
+      << QStringList{"Primary|QAP-5100g|WPA2-Personal|OFF|11g", "Multi-SSID1|Guestg1|OFF|OFF|11g"}
+      << "Primary SSID"
+      << QStringList{"row:Multi-SSID1 11g", "type:SSIDEdit=Guest"}
+      << "3.4.3.1.2.2.2=1 3.4.3.1.3.2.2=Guest 3.4.3.1.4.2.2=1 3.4.3.1.5.2.2=0 3.4.3.1.12.2.2=0";
+}
+
+void TestMultiSsidPage::rowsAreFoundByIndex()
+{
+  QFETCH(QString, scenario);
+  QFETCH(QStringList, listed);
+  QFETCH(QString, missing);
+  QFETCH(QStringList, actions);
+  QFETCH(QString, rowSet);
+  PageFixture fx;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
+  auto page = fx.open<TFM_MultiForm>();
+  QVERIFY(waitForReads(*page));
+  QCOMPARE(listRows(*page), listed);
+
+  // An SSID the device did not list cannot be written or deleted.
+  choose(*page, "BandComboBox", "IEEE 802.11a");
+  choose(*page, "MSSIDIdxCombo", missing);
+  QCOMPARE(status(*page, "MuStatusBar"), missing + " of IEEE 802.11a is not in the device's Multi-SSID table.");
+  QVERIFY(!isEnabled(*page, "SaveButton"));
+  QVERIFY(!isEnabled(*page, "DelButton"));
+  QCOMPARE(text(*page, "SSIDEdit"), QString());
+
+  QCOMPARE(perform(*page, actions), QString());
+  QVERIFY(isEnabled(*page, "SaveButton"));
+  const int mark = fx.sim.mark();
+  click(*page, "SaveButton");
+  QVERIFY(waitForReads(*page));
+  // The row the operator edited, by its index; no other row of the table.
+  QStringList rowSets;
+  for (const QString& set : describeSets(fx.sim.setsSince(mark)))
+    if (set.startsWith("3.4.3.1."))
+      rowSets << set;
+  QCOMPARE(rowSets, QStringList({rowSet}));
+}
+
+void TestMultiSsidPage::readsArriveInEitherOrder_data()
+{
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<bool>("tableLast");
+  QTest::newRow("band states last") << R"({"answerDelays": {"3.4.2.1.1": 600}})" << false;
+  QTest::newRow("table last") << R"({"answerDelays": {"3.4.3.1.2.2.8": 800}})" << true;
+}
+
+void TestMultiSsidPage::readsArriveInEitherOrder()
+{
+  QFETCH(QString, scenario);
+  QFETCH(bool, tableLast);
+  PageFixture fx;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
+  auto page = fx.open<TFM_MultiForm>();
+
+  // Nothing is written before the reads are in, and the window stays open
+  // while the table is being read.
+  QVERIFY(!isEnabled(*page, "SaveButton"));
+  if (tableLast) {
+    QTest::qWait(200);
+    page->reject();
+    QVERIFY(page->isVisible());
+  }
+  QVERIFY(waitForReads(*page));
+  QCOMPARE(listRows(*page), QStringList({"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a",
+                                         "Multi-SSID2|Lab-5G|WEP|OFF|11a"}));
+  QVERIFY(isEnabled(*page, "SaveButton"));
+  QVERIFY(!isEnabled(*page, "SSIDEdit"));
+  QVERIFY(clickRow(*page, "Multi-SSID1 11a"));
+  QVERIFY(isEnabled(*page, "SSIDEdit"));
+  page->reject();
+  QVERIFY(page->isHidden());
+}
+
+void TestMultiSsidPage::failedReadKeepsWritingDisabled_data()
+{
+  QTest::addColumn<QString>("scenario");
+  QTest::newRow("band states") << R"({"errors": {"3.4.2.1.1.1": 5}})";
+  QTest::newRow("table, in the middle of the walk") << R"({"errors": {"3.4.3.1.3.1.3": 5}})";
+}
+
+void TestMultiSsidPage::failedReadKeepsWritingDisabled()
+{
+  QFETCH(QString, scenario);
+  PageFixture fx;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
+  auto page = fx.open<TFM_MultiForm>();
+  QVERIFY(waitForReads(*page));
+
+  QVERIFY(!isEnabled(*page, "SaveButton"));
+  QVERIFY(!isEnabled(*page, "DelButton"));
+  QCOMPARE(listRows(*page), QStringList());
+  // The read's error stays in the status bar.
+  QVERIFY2(status(*page, "MuStatusBar").contains("General Error"), qPrintable(status(*page, "MuStatusBar")));
+  const int mark = fx.sim.mark();
+  click(*page, "SaveButton");
+  QCOMPARE(fx.sim.setsSince(mark).size(), 0);
+}
+
+void TestMultiSsidPage::failedWriteStopsTheWritesAfterIt_data()
+{
+  QTest::addColumn<QString>("failing");
+  QTest::addColumn<int>("written");
+
+  // Editing Guest-5G (WPA-Personal) writes states, VLAN state, interval, row, AP mode.
+  QTest::newRow("band states") << "3.4.2.1.1.1" << 1;
+  QTest::newRow("VLAN state") << "3.4.1.1.1.1" << 2;
+  QTest::newRow("group key interval") << "2.1.1.1.14.1" << 3;
+  QTest::newRow("row") << "3.4.3.1.3.1.2" << 4;
+  QTest::newRow("AP mode") << "2.1.1.1.7.1" << 5;
+}
+
+void TestMultiSsidPage::failedWriteStopsTheWritesAfterIt()
+{
+  QFETCH(QString, failing);
+  QFETCH(int, written);
+  PageFixture fx;
+  QVERIFY2(fx.start(QStringLiteral(R"({"writeErrors": {"%1": 5}})").arg(failing)), qPrintable(fx.error()));
+  auto page = fx.open<TFM_MultiForm>();
+  QVERIFY(waitForReads(*page));
+
+  QCOMPARE(perform(*page, {"row:Multi-SSID1 11a", "type:SSIDEdit=Guest"}), QString());
+  const int mark = fx.sim.mark();
+  click(*page, "SaveButton");
+  QVERIFY(waitForReads(*page));
+
+  const auto sets = fx.sim.setsSince(mark);
+  QCOMPARE(sets.size(), written);
+  QCOMPARE(sets.last().errorStatus, 5);
+  QVERIFY(describeSets({sets.last()}).first().contains(failing + "="));
+  // The failure is shown, also after the row is read again.
+  const QString shown = status(*page, "MuStatusBar");
+  QVERIFY2(shown.startsWith("Multi-SSID set:") && shown.contains("General Error"), qPrintable(shown));
+  // A written row is read again; a failed one is not.
+  const auto walks = fx.sim.entriesSince(mark);
+  const bool reread = std::any_of(walks.begin(), walks.end(), [](const JournalEntry& e) { return e.pdu == "GETNEXT"; });
+  QCOMPARE(reread, written == 5);
+  // Nothing keeps the window open.
+  page->reject();
+  QVERIFY(page->isHidden());
+}
+
+QTEST_MAIN(TestMultiSsidPage)
+#include "tst_multissidpage.moc"
