@@ -676,5 +676,7 @@ void TFM_MultiForm::rebuildList()
   ui_->MulSSIDListView->clear();
   for (const ms::ListEntry& entry : list_)
     new QTreeWidgetItem(ui_->MulSSIDListView, {entry.index, entry.ssid, entry.encryption, entry.vlan, entry.bandText});
+  for (int column = 0; column < ui_->MulSSIDListView->columnCount(); ++column)
+    ui_->MulSSIDListView->resizeColumnToContents(column);
   fillingList_ = false;
 }
