@@ -44,6 +44,17 @@ bool waitForReads(const TFM_MultiForm& page)
   return QTest::qWaitFor([&page] { return !page.anyBindingBusy(); }, 15000);
 }
 
+// The page on a simulator started with the scenario, once its reads are in;
+// null when the simulator did not start (fx.error() says why) or the reads
+// did not end.
+std::unique_ptr<TFM_MultiForm> openRead(PageFixture& fx, const QString& scenario)
+{
+  if (!fx.start(scenario))
+    return nullptr;
+  auto page = fx.open<TFM_MultiForm>();
+  return waitForReads(*page) ? std::move(page) : nullptr;
+}
+
 QTreeWidget* listView(QWidget& page)
 {
   return page.findChild<QTreeWidget*>("MulSSIDListView");
@@ -155,9 +166,8 @@ private slots:
 void TestMultiSsidPage::opensWithRowsListed()
 {
   PageFixture fx;
-  QVERIFY2(fx.start(kFactory), qPrintable(fx.error()));
-  auto page = fx.open<TFM_MultiForm>();
-  QVERIFY(waitForReads(*page));
+  auto page = openRead(fx, kFactory);
+  QVERIFY2(page, qPrintable(fx.error()));
 
   QCOMPARE(page->windowTitle(), "Advanced \\ Multi-SSID");
   QCOMPARE(listRows(*page), QStringList({"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a",
@@ -222,9 +232,8 @@ void TestMultiSsidPage::selectionShowsTheSsid()
   QFETCH(QString, securityList);
   QFETCH(QString, group);
   PageFixture fx;
-  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
-  auto page = fx.open<TFM_MultiForm>();
-  QVERIFY(waitForReads(*page));
+  auto page = openRead(fx, scenario);
+  QVERIFY2(page, qPrintable(fx.error()));
 
   QVERIFY(listRows(*page).contains(listed));
   QVERIFY(clickRow(*page, row));
@@ -243,9 +252,8 @@ void TestMultiSsidPage::selectionShowsTheSsid()
 void TestMultiSsidPage::bothBandsOffDisablesEditing()
 {
   PageFixture fx;
-  QVERIFY2(fx.start(R"({"set": {"3.4.2.1.1.1": 0, "3.4.2.1.1.2": 0}})"), qPrintable(fx.error()));
-  auto page = fx.open<TFM_MultiForm>();
-  QVERIFY(waitForReads(*page));
+  auto page = openRead(fx, R"({"set": {"3.4.2.1.1.1": 0, "3.4.2.1.1.2": 0}})");
+  QVERIFY2(page, qPrintable(fx.error()));
 
   QCOMPARE(text(*page, "IfEnabMuSSID"), "unchecked");
   QCOMPARE(page->findChild<QxRadioGroup*>("RadioGroup1")->currentText(), "Both");
@@ -290,10 +298,8 @@ void TestMultiSsidPage::keyShownByTypeAndLength()
   QFETCH(QString, size);
   QFETCH(QStringList, keySlots);
   PageFixture fx;
-  QVERIFY2(fx.start(QStringLiteral(R"({"set": {"3.4.3.1.11.1.3": %1, "3.4.3.1.7.1.3": "%2"}})").arg(keyType, stored)),
-           qPrintable(fx.error()));
-  auto page = fx.open<TFM_MultiForm>();
-  QVERIFY(waitForReads(*page));
+  auto page = openRead(fx, QStringLiteral(R"({"set": {"3.4.3.1.11.1.3": %1, "3.4.3.1.7.1.3": "%2"}})").arg(keyType, stored));
+  QVERIFY2(page, qPrintable(fx.error()));
 
   QVERIFY(clickRow(*page, "Multi-SSID2 11a"));
   QCOMPARE(text(*page, "TypeCombo"), keyType == "1" ? "ASCII" : "HEX");
@@ -406,9 +412,8 @@ void TestMultiSsidPage::applyWritesInOrder()
   QFETCH(QStringList, sets);
   QFETCH(QStringList, messages);
   PageFixture fx;
-  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
-  auto page = fx.open<TFM_MultiForm>();
-  QVERIFY(waitForReads(*page));
+  auto page = openRead(fx, scenario);
+  QVERIFY2(page, qPrintable(fx.error()));
 
   QCOMPARE(perform(*page, actions), QString());
   const int mark = fx.sim.mark();
@@ -473,9 +478,8 @@ void TestMultiSsidPage::refusedEntryWritesNothing()
   QFETCH(QString, message);
   QFETCH(QString, focus);
   PageFixture fx;
-  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
-  auto page = fx.open<TFM_MultiForm>();
-  QVERIFY(waitForReads(*page));
+  auto page = openRead(fx, scenario);
+  QVERIFY2(page, qPrintable(fx.error()));
   fx.prompter.clear();
 
   QCOMPARE(perform(*page, actions), QString());
@@ -492,9 +496,8 @@ void TestMultiSsidPage::refusedEntryWritesNothing()
 void TestMultiSsidPage::deleteSwitchesOffTheListedSsid()
 {
   PageFixture fx;
-  QVERIFY2(fx.start(kFactory), qPrintable(fx.error()));
-  auto page = fx.open<TFM_MultiForm>();
-  QVERIFY(waitForReads(*page));
+  auto page = openRead(fx, kFactory);
+  QVERIFY2(page, qPrintable(fx.error()));
 
   QVERIFY(clickRow(*page, "Multi-SSID2 11a"));
   QVERIFY(isEnabled(*page, "DelButton"));
@@ -544,9 +547,8 @@ void TestMultiSsidPage::rowsAreFoundByIndex()
   QFETCH(QStringList, actions);
   QFETCH(QString, rowSet);
   PageFixture fx;
-  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
-  auto page = fx.open<TFM_MultiForm>();
-  QVERIFY(waitForReads(*page));
+  auto page = openRead(fx, scenario);
+  QVERIFY2(page, qPrintable(fx.error()));
   QCOMPARE(listRows(*page), listed);
 
   // An SSID the device did not list cannot be written or deleted.
@@ -616,9 +618,8 @@ void TestMultiSsidPage::failedReadKeepsWritingDisabled()
 {
   QFETCH(QString, scenario);
   PageFixture fx;
-  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
-  auto page = fx.open<TFM_MultiForm>();
-  QVERIFY(waitForReads(*page));
+  auto page = openRead(fx, scenario);
+  QVERIFY2(page, qPrintable(fx.error()));
 
   QVERIFY(!isEnabled(*page, "SaveButton"));
   QVERIFY(!isEnabled(*page, "DelButton"));
@@ -648,9 +649,8 @@ void TestMultiSsidPage::failedWriteStopsTheWritesAfterIt()
   QFETCH(QString, failing);
   QFETCH(int, written);
   PageFixture fx;
-  QVERIFY2(fx.start(QStringLiteral(R"({"writeErrors": {"%1": 5}})").arg(failing)), qPrintable(fx.error()));
-  auto page = fx.open<TFM_MultiForm>();
-  QVERIFY(waitForReads(*page));
+  auto page = openRead(fx, QStringLiteral(R"({"writeErrors": {"%1": 5}})").arg(failing));
+  QVERIFY2(page, qPrintable(fx.error()));
 
   QCOMPARE(perform(*page, {"row:Multi-SSID1 11a", "type:SSIDEdit=Guest"}), QString());
   const int mark = fx.sim.mark();
