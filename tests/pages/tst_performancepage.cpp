@@ -184,6 +184,13 @@ void TestPerformancePage::leavingNumberEditWarns()
   QTest::keyClick(rts, Qt::Key_Tab);
   QVERIFY(fx.prompter.shown.isEmpty());
   QVERIFY(page->focusWidget() != rts);
+
+  // Closing the page is no exit from the edit: no warning holds it open.
+  beacon->setFocus();
+  beacon->setText("5");
+  QTest::keyClick(page.get(), Qt::Key_Escape);
+  QVERIFY(page->isHidden());
+  QVERIFY(fx.prompter.shown.isEmpty());
 }
 
 void TestPerformancePage::applyWritesTheBand_data()
