@@ -1,5 +1,7 @@
 #include "reportview.h"
 
+#include "tablecopy.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -45,4 +47,5 @@ void ApplyReportStyle(QTreeWidget* listView)
   header->setMinimumSectionSize(0);
   header->setStretchLastSection(false);
   header->setSectionResizeMode(QHeaderView::Interactive);
+  EnableTableCopy(listView);
 }

@@ -19,6 +19,7 @@ void QxScriptedPrompter::clear()
 {
   shown.clear();
   fileDialogCaptions.clear();
+  fileDialogPaths.clear();
   beeps.clear();
   unscripted = 0;
 }
@@ -45,20 +46,21 @@ QxPrompter::Button QxScriptedPrompter::Message(QWidget* parent, const QString& c
   return Button::Cancel;
 }
 
-QString QxScriptedPrompter::nextFileName(const QString& caption)
+QString QxScriptedPrompter::nextFileName(const QString& caption, const QString& path)
 {
   fileDialogCaptions << caption;
+  fileDialogPaths << path;
   return fileNames_.isEmpty() ? QString() : fileNames_.takeFirst();
 }
 
-QString QxScriptedPrompter::OpenFileName(QWidget*, const QString& caption, const QString&, const QString&)
+QString QxScriptedPrompter::OpenFileName(QWidget*, const QString& caption, const QString& directory, const QString&)
 {
-  return nextFileName(caption);
+  return nextFileName(caption, directory);
 }
 
-QString QxScriptedPrompter::SaveFileName(QWidget*, const QString& caption, const QString&, const QString&)
+QString QxScriptedPrompter::SaveFileName(QWidget*, const QString& caption, const QString& directory, const QString&)
 {
-  return nextFileName(caption);
+  return nextFileName(caption, directory);
 }
 
 void QxScriptedPrompter::Beep(int frequencyHz, int durationMs)

@@ -39,6 +39,8 @@ public:
 
   QList<Shown> shown;
   QStringList fileDialogCaptions;
+  // The folder or proposed file each file dialog was opened with.
+  QStringList fileDialogPaths;
   QList<Beeped> beeps;
   int unscripted = 0;
   // Runs while a message box is "open", e.g. to look at the focus or at what
@@ -57,7 +59,7 @@ public:
   void Beep(int frequencyHz, int durationMs) override;
 
 private:
-  QString nextFileName(const QString& caption);
+  QString nextFileName(const QString& caption, const QString& path);
 
   QList<Button> answers_;
   QStringList fileNames_;
