@@ -1,6 +1,7 @@
 #include "device.h"
 
 #include "configdocument.h"
+#include "counters.h"
 #include "tftpclient.h"
 
 #include <QFile>
@@ -232,10 +233,7 @@ Value Device::computed(const ObjectDef &def) const
         return key ? valueOf(*key) : text(QString());
     }
     if (name == QLatin1String("counter")) {
-        // grows from its base at a steady rate and wraps like a Counter32
-        const quint64 base = argument(def.computed, 1).toULongLong();
-        const quint64 rate = argument(def.computed, 2).toULongLong();
-        value.number = qint64((base + rate * quint64(m_started.secsTo(now))) % (quint64(1) << 32));
+        value.number = counterValue(def.computed, m_booted.msecsTo(now), m_counterReads[def.oid]++);
         return value;
     }
     if (name == QLatin1String("temperature")) {
@@ -317,6 +315,9 @@ void Device::undo()
 
 void Device::endTransaction()
 {
+    // both bands' triggers in one request make one collection
+    if (std::exchange(m_clientsRequested, false))
+        m_scenario.clientSchedule.collect(m_store);
     m_undo.clear();
     m_store.resetActions();
 }
@@ -385,6 +386,7 @@ void Device::commit(const Oid &oid)
         m_collected.insert(QStringLiteral("survey2"));
     } else if (name == QLatin1String("stGetClient") && command == 1) {
         m_collected.insert(QStringLiteral("clients"));
+        m_clientsRequested = true;
     } else if (name == QLatin1String("wdsClientinfoGet") && command == 1) {
         m_collected.insert(QStringLiteral("wdsinfo"));
     } else if (name == QLatin1String("wdsGet") && command == 1) {
@@ -461,6 +463,7 @@ void Device::finishRestart()
     m_collected = m_scenario.collected;
     m_pendingConfiguration.reset();
     m_booted = QDateTime::currentDateTime();
+    m_counterReads.clear();
     addLog(QStringLiteral("SYSACT"), QStringLiteral("System started"));
 }
 

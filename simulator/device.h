@@ -105,6 +105,8 @@ private:
     bool m_restartPending = false;
     int m_operations = 0;
     int m_transfers = 0;
+    mutable std::map<Oid, quint64> m_counterReads;   // reads of each counter since boot
+    bool m_clientsRequested = false;                 // a SET asked for a client collection
 };
 
 }  // namespace sim

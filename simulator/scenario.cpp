@@ -1,5 +1,7 @@
 #include "scenario.h"
 
+#include "counters.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -216,6 +218,10 @@ QString Scenario::load(const QString &path, ObjectStore &store)
     if (QString error = applySet(root.value(QStringLiteral("set")).toObject(), store); !error.isEmpty())
         return error;
     if (QString error = applyAdd(root.value(QStringLiteral("add")).toArray(), store); !error.isEmpty())
+        return error;
+    if (QString error = applyCounters(root.value(QStringLiteral("counters")).toObject(), store); !error.isEmpty())
+        return error;
+    if (QString error = clientSchedule.load(root.value(QStringLiteral("clientCollections"))); !error.isEmpty())
         return error;
     for (const QJsonValue &item : root.value(QStringLiteral("repeatAfter")).toArray()) {
         const auto oid = scenarioOid(item.toString());

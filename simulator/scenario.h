@@ -1,6 +1,7 @@
 // A test's scenario: changes to the device's objects and to its behaviour, read from a JSON file.
 #pragma once
 
+#include "clientschedule.h"
 #include "objectstore.h"
 #include "tablerows.h"
 
@@ -24,6 +25,7 @@ struct Scenario {
     QString ftpResult;                   // forced outcome: success, outdated or unreachable
     int tftpTimeoutMs = 1000;            // retransmission time-out of the device's TFTP client
     int tftpAttempts = 5;                // transmissions of one packet before the transfer fails
+    ClientSchedule clientSchedule;       // client tables of successive collections
 
     // Reads a scenario file and applies its object changes to the store. Returns an error text,
     // empty on success.
