@@ -1,7 +1,11 @@
 #include "statuspages.h"
 
+#include "clientinfo.h"
 #include "devinfo.h"
+#include "indication.h"
 #include "information.h"
+#include "static.h"
+#include "wdsinfo.h"
 
 namespace qap {
 
@@ -10,6 +14,10 @@ PageEntries statusPages()
   static const PageEntry entries[] = {
       {Page::HomeInformation, &createPage<TFM_HomeInformation>},
       {Page::DeviceInfo, &createPage<TFM_DevInfo>},
+      {Page::Indication, &createPage<TFM_Indication>},
+      {Page::ClientInfo, &createPage<TFM_ClientInfo>},
+      {Page::WdsInfo, &createPage<TFM_WdsInfo>},
+      {Page::Stats, &createPage<TFM_Static>},
   };
   return entries;
 }

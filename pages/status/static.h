@@ -1,0 +1,65 @@
+#pragma once
+// TFM_Static, "Status \ Stats": the radio counters of each band (rates in
+// percent, RTS counts, transmitted, received and WEP frame counts), read when
+// the page opens and again with each band's "Refresh". Below them, each band's
+// traffic chart: the transmit and receive frame rates of the last ten
+// minutes, from the frame counters read every few seconds. Writes nothing.
+
+#include "band.h"
+#include "page.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+namespace Ui {
+class TFM_Static;
+}
+class QLineEdit;
+class QPushButton;
+class QxSNMPRequest2Controls;
+class QxSNMPRequest2Edits;
+class QxTrafficChart;
+struct QxSNMPError;
+
+class TFM_Static : public QxPage {
+  Q_OBJECT
+public:
+  explicit TFM_Static(QWidget* parent = nullptr);
+  ~TFM_Static() override;
+
+private:
+  // The controls of one band's tab.
+  struct BandControls {
+    QWidget* sheet = nullptr;
+    std::vector<QLineEdit*> edits;  // in the order of the statistics table
+    QPushButton* refresh = nullptr;
+    QxTrafficChart* chart = nullptr;
+  };
+
+  void FormCreate();
+  void Bt_RfrshAClick();
+  void Bt_RfrshGClick();
+  void TrafficTimerTimer();
+
+  BandControls bandControls(qap::Band band, QWidget* sheet, QPushButton* refresh, QxTrafficChart* chart) const;
+  bool isTabShown(QWidget* sheet) const;
+  void refreshBand(qap::Band band);
+  void readTraffic();
+  void trafficRead(const QxSNMPError& result);
+  void noteRead(const QxSNMPRequest2Controls* binding, const QxSNMPError& result);
+  // Milliseconds on a clock that never goes back, near the wall clock.
+  qint64 nowMs() const;
+
+  std::unique_ptr<Ui::TFM_Static> ui_;
+  qap::PerBand<BandControls> bands_;
+  // Owned by the page base; none for a band whose tab is not shown.
+  qap::PerBand<QxSNMPRequest2Edits*> bandBindings_;
+  QxSNMPRequest2Edits* traffic_ = nullptr;
+  const QxSNMPRequest2Controls* failureShownFor_ = nullptr;
+  QTimer TrafficTimer{this};
+  QElapsedTimer clock_;
+  qint64 openedAtMs_ = 0;
+};

@@ -1,0 +1,54 @@
+#include "wdsinfo.h"
+
+#include "optionlist.h"
+#include "snmpvar.h"
+#include "ui_wdsinfo.h"
+
+namespace {
+
+const QxOptionList kBandOptions{{0, "A"}, {1, "B"}, {2, "G"}};
+// The WDS table numbers its methods from 0, in an order of its own.
+const QxOptionList kWdsAuthenticationOptions{
+    {0, "Open System"},   {1, "Shared Key"},    {2, "WPA-Enterprise"},      {3, "WPA-Personal"},
+    {4, "Open System / Shared Key"}, {5, "WPA2-Enterprise"}, {6, "WPA2-Personal"}, {7, "WPA-Auto-Enterprise"},
+    {8, "WPA-Auto-Personal"}};
+const QxOptionList kTriggerOptions{{2, "Nothing"}, {1, "Get"}};
+
+const QxSNMPVarDef kCountColumn[] = {
+    {"1.3.6.1.4.1.171.11.37.4.6.7.3.1.1", "wdsClientNum", SYN_INTEGER, ACC_READONLY},
+    {},
+};
+const QxSNMPVarDef kTriggerColumn[] = {
+    {"1.3.6.1.4.1.171.11.37.4.6.7.1.1.1", "wdsClientinfoGet", SYN_INTEGER, ACC_READWRITE, &kTriggerOptions},
+    {},
+};
+enum WdsColumn { Index, Ssid, Mac, Band, Authentication, Rssi, Channel };
+const QxSNMPVarDef kWdsTable[] = {
+    {"1.3.6.1.4.1.171.11.37.4.6.7.2.1.1", "Index", SYN_INTEGER, ACC_NOTACCESS},
+    {"1.3.6.1.4.1.171.11.37.4.6.7.2.1.7", "SSID", SYN_DISPLAYSTR, ACC_READONLY},
+    {"1.3.6.1.4.1.171.11.37.4.6.7.2.1.3", "MAC", SYN_MACADDRESS, ACC_READONLY},
+    {"1.3.6.1.4.1.171.11.37.4.6.7.2.1.2", "Band", SYN_INTEGER, ACC_READONLY, &kBandOptions},
+    {"1.3.6.1.4.1.171.11.37.4.6.7.2.1.5", "wdsClientinfoAuth", SYN_INTEGER, ACC_READONLY, &kWdsAuthenticationOptions},
+    {"1.3.6.1.4.1.171.11.37.4.6.7.2.1.4", "wdsClientinfoRSSI", SYN_INTEGER, ACC_READONLY},
+    {"1.3.6.1.4.1.171.11.37.4.6.7.2.1.6", "wdsClientinfoChannel", SYN_INTEGER, ACC_READONLY},
+    {},
+};
+
+}  // namespace
+
+TFM_WdsInfo::TFM_WdsInfo(QWidget* parent) : QxCollectionPage(parent), ui_(std::make_unique<Ui::TFM_WdsInfo>())
+{
+  ui_->setupUi(this);
+  setUpPage(ui_->StatusBar);
+  FormCreate({ui_->ClientNum_a, ui_->ClientNum_g, ui_->ClientListView, ui_->User_ListView, ui_->IfGetInfo0,
+              ui_->IfGetInfo1, ui_->Bt_Rfrsh, ui_->Bt_Close, ui_->StatusBar},
+             {kCountColumn, kTriggerColumn, kWdsTable, Mac});
+}
+
+TFM_WdsInfo::~TFM_WdsInfo() = default;
+
+QStringList TFM_WdsInfo::visibleRow(const QTreeWidgetItem& row, int number) const
+{
+  return {QString::number(number), row.text(Ssid), row.text(Mac), row.text(Band), row.text(Authentication),
+          row.text(Rssi) + QStringLiteral("  %"), row.text(Channel)};
+}
