@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -45,6 +46,10 @@ void TestPageMenu::menuOpensPage_data()
       << "adWirelessPartition1" << "TFM_WLANPart" << "CB_WLANAccessa" << "checked";
   QTest::newRow("Tool, Administrator Settings") << "tAdmin2" << "TFM_Admin" << "Ed_Usr" << "admin";
   QTest::newRow("Advanced, Multi-SSID") << "adMultiSSID1" << "TFM_MultiForm" << "Ed_PSKGrpKey_a" << "1800";
+  QTest::newRow("Status, Indication") << "stIndication1" << "TFM_Indication" << "LA_MACg1" << "0011A0FF0102";
+  QTest::newRow("Status, Client Information") << "stClient1" << "TFM_ClientInfo" << "ClientNum_a" << "3";
+  QTest::newRow("Status, WDS Information") << "WDSInformation1" << "TFM_WdsInfo" << "ClientNum_g" << "2";
+  QTest::newRow("Status, Stats") << "stStats1" << "TFM_Static" << "Ed_TranSuRata" << "97";
 }
 
 void TestPageMenu::menuOpensPage()
@@ -62,11 +67,14 @@ void TestPageMenu::menuOpensPage()
   QVERIFY(action);
   QVERIFY(action->isEnabled());
 
-  // Looks at the page while it runs modally, then closes it (a page may refuse
-  // while an asynchronous read is under way, so it is asked until it goes).
+  // Looks at the page while it runs modally until the field shows what the
+  // device holds (asynchronous reads take a moment; the wait is bounded), then
+  // closes it (a page may refuse while a read is under way, so it is asked
+  // until it goes).
   QPointer<QWidget> opened;
   QString openedName;
   QString shown;
+  QElapsedTimer looking;
   QTimer closer;
   connect(&closer, &QTimer::timeout, this, [&] {
     QWidget* modal = QApplication::activeModalWidget();
@@ -75,7 +83,12 @@ void TestPageMenu::menuOpensPage()
     if (!opened) {
       opened = modal;
       openedName = modal->objectName();
+      looking.start();
+    }
+    if (modal == opened) {
       shown = text(*modal, field);
+      if (shown != shows && looking.elapsed() < 5000)
+        return;
     }
     modal->close();
   });
