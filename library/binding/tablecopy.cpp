@@ -134,8 +134,9 @@ void CopyTableRows(const QTreeWidget* view)
 
 bool ExportTableCsv(QTreeWidget* view)
 {
+  // The person's documents, else home; never the program's or the current folder.
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty())
+  if (folder.isEmpty() || !QDir(folder).exists())
     folder = QDir::homePath();
   const QString proposed =
       QDir(folder).filePath(ExportFileName(QxSNMPDevice.Address, QDateTime::currentDateTime()));

@@ -12,6 +12,8 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 // A collection every ten seconds while the page is shown.
@@ -207,5 +209,13 @@ void QxCollectionPage::rebuildVisibleList()
     item->setData(0, Qt::UserRole, mac);
     if (!keep.isEmpty() && mac == keep)
       item->setSelected(true);
+  }
+  // Columns widen to what they show (never narrower than the operator made
+  // them); the running number stays hidden.
+  const QAbstractItemView* view = visible;
+  for (int column = 1; column < visible->columnCount(); ++column) {
+    const int needed = std::max(view->sizeHintForColumn(column), visible->header()->sectionSizeHint(column));
+    if (visible->columnWidth(column) < needed)
+      visible->setColumnWidth(column, needed);
   }
 }

@@ -106,6 +106,11 @@ void TestClientInfo::clientsJoinAndLeave()
   QTRY_COMPARE(rowsOf(*page), QList<QStringList>({kFirstA, kFirstB, kFirstC}));
   QTRY_VERIFY(!page->collecting());
   QCOMPARE(texts(*page, {"ClientNum_a", "ClientNum_g"}), QStringList({"1", "2"}));
+  // Texts are shown whole; the running number stays hidden.
+  const QTreeWidget* list = userList(*page);
+  QVERIFY(list->columnWidth(1) > list->fontMetrics().horizontalAdvance("00904B000005"));
+  QVERIFY(list->columnWidth(3) > list->fontMetrics().horizontalAdvance("Open System / Shared Key"));
+  QCOMPARE(list->columnWidth(0), 0);
   // Both bands' triggers in one write, sent once.
   QCOMPARE(describeSets(fx.sim.journal()), QStringList({"6.4.1.1.1.1=1 6.4.1.1.1.2=1"}));
   QCOMPARE(status(*page), "(QxSNMP++) Ok!");
