@@ -83,6 +83,8 @@ QString Device::silenceReason() const
         return QStringLiteral("silent");
     if (m_restarting)
         return QStringLiteral("restarting");
+    if (m_moved)
+        return QStringLiteral("moved");
     return {};
 }
 
@@ -367,8 +369,8 @@ void Device::commit(const Oid &oid)
         save();
         scheduleRestart();
     } else if (name == QLatin1String("FactoryDefault") && command == 1) {
+        // the defaults take effect with the next restart, which the operator's page asks for
         factoryReset();
-        scheduleRestart();
     } else if (name == QLatin1String("upgradesettingcommand")) {
         if (command == 2 && m_pendingConfiguration) {
             m_store.applyConfiguration(*m_pendingConfiguration);
@@ -434,6 +436,7 @@ void Device::factoryReset()
 {
     m_store.applyConfiguration(m_store.factoryConfiguration());
     save();
+    m_movePending = m_scenario.resetMovesAddress;
     addLog(QStringLiteral("SYSACT"), QStringLiteral("Factory defaults restored"));
 }
 
@@ -456,6 +459,7 @@ void Device::beginRestart()
 void Device::finishRestart()
 {
     m_restarting = false;
+    m_moved = m_moved || m_movePending;
     m_store.applyConfiguration(m_saved);
     m_adminLimit.activate(m_store);
     m_store.resetVolatile();

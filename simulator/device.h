@@ -102,6 +102,8 @@ private:
     QDateTime m_booted;
     QTimer m_restartTimer;
     bool m_restarting = false;
+    bool m_movePending = false;   // a factory reset gave the device its default address
+    bool m_moved = false;         // restarted at that address: silent at the one it listens on
     bool m_restartPending = false;
     int m_operations = 0;
     int m_transfers = 0;

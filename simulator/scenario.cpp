@@ -235,6 +235,7 @@ QString Scenario::load(const QString &path, ObjectStore &store)
         return error;
     if (QString error = applyErrors(root, QStringLiteral("answerDelays"), answerDelays); !error.isEmpty())
         return error;
+    resetMovesAddress = root.value(QStringLiteral("resetMovesAddress")).toBool(false);
     for (const QJsonValue &group : root.value(QStringLiteral("collected")).toArray())
         collected.insert(group.toString());
     const QJsonObject ftp = root.value(QStringLiteral("ftp")).toObject();

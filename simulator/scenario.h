@@ -20,6 +20,7 @@ struct Scenario {
     std::map<Oid, int> writeErrors;      // SETs of one of these get this error status; reads answer
     std::map<Oid, int> answerDelays;     // answers carrying an object under one of these leave that many ms later
     TableRows tableRows;                 // rows left out of tables, and their order in a walk
+    bool resetMovesAddress = false;      // after a factory reset the next restart moves the device away
     QSet<QString> collected;             // collections whose rows are readable from the start
     int ftpDelayMs = 1500;               // how long a firmware or certificate download takes
     QString ftpResult;                   // forced outcome: success, outdated or unreachable
