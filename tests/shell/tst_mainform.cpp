@@ -7,6 +7,7 @@
 #include "mainwindowaccess.h"
 #include "scriptedprompter.h"
 #include "shellconstants.h"
+#include "hostsetup.h"
 #include "journal.h"
 #include "simulatorfixture.h"
 #include "wait.h"
@@ -33,31 +34,6 @@ constexpr char LedOid[] = "1.3.6.1.4.1.171.11.37.4.6.6.0";
 constexpr char AddressOid[] = "1.3.6.1.4.1.171.11.37.4.2.2.2.0";
 constexpr char TimedOut[] = "(SNMPClass) SNMP request timed out!";
 
-// A host set-up for the simulator, known as 127.0.0.1 and as localhost: a
-// registry naming the profile folder and profiles that give the simulator's
-// port and SNMPv2c.
-class Host {
-public:
-  explicit Host(quint16 port)
-  {
-    QFile registry(dir_.filePath("registry.ini"));
-    registry.open(QIODevice::WriteOnly);
-    registry.write(QStringLiteral("[SOFTWARE\\Quonix\\Orrery5.1\\MibFile]\nPath=%1/\n").arg(dir_.path()).toUtf8());
-    for (const QString name : {"127.0.0.1", "localhost"}) {
-      QFile profile(dir_.filePath(name + ".cfg"));
-      profile.open(QIODevice::WriteOnly);
-      profile.write(QStringLiteral("[Program Information]\nAgentPort=%1\nVersion=1\nSecurityModel=1\nSecurityLevel=0\n")
-                        .arg(port)
-                        .toUtf8());
-    }
-    qputenv("QAP5100_REGISTRY", QFile::encodeName(dir_.filePath("registry.ini")));
-  }
-  ~Host() { qunsetenv("QAP5100_REGISTRY"); }
-
-private:
-  QTemporaryDir dir_;
-};
-
 const QStringList DeviceSwitches = {"/I127.0.0.1", "/Rgauzet", "/Wmordant"};
 
 QTimer* timerOf(TMainForm& form, const char* name)
@@ -70,7 +46,7 @@ QTimer* timerOf(TMainForm& form, const char* name)
 void startOnline(SimulatorFixture& sim, const SimulatorFixture::Options& options, TMainForm& form)
 {
   QVERIFY2(sim.start(options), qPrintable(sim.error()));
-  Host host(sim.port());
+  qaptest::HostSetup host(sim.port());
   QCOMPARE(form.FormCreate(DeviceSwitches), TMainForm::Outcome::Running);
   QTRY_COMPARE(form.statusText(), QString(qap::ReadyText));
 }
@@ -333,7 +309,7 @@ void TestMainForm::secondModuleForTheSameDeviceRefused()
 {
   SimulatorFixture sim;
   QVERIFY2(sim.start(), qPrintable(sim.error()));
-  Host host(sim.port());
+  qaptest::HostSetup host(sim.port());
   QxScriptedPrompter prompter;
   auto first = std::make_unique<TMainForm>();
   QCOMPARE(first->FormCreate(DeviceSwitches), TMainForm::Outcome::Running);
