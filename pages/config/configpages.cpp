@@ -1,11 +1,14 @@
 #include "configpages.h"
 
 #include "admin.h"
+#include "ethfilter.h"
 #include "group.h"
 #include "lan.h"
-#include "performace.h"
-#include "wlanpart.h"
 #include "multissid.h"
+#include "performace.h"
+#include "wipacl.h"
+#include "wlanpart.h"
+#include "wmacacl.h"
 
 namespace qap {
 
@@ -18,6 +21,9 @@ PageEntries configPages()
       {Page::Grouping, &createPage<TFM_Group>},
       {Page::Admin, &createPage<TFM_Admin>},
       {Page::MultiSSID, &createPage<TFM_MultiForm>},
+      {Page::EthernetFilter, &createPage<TFM_EthernetFilter>},
+      {Page::WirelessMacAcl, &createPage<TFM_WMACACL>},
+      {Page::WirelessIpAcl, &createPage<TFM_WIPACL>},
   };
   return entries;
 }

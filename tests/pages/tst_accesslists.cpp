@@ -1,0 +1,480 @@
+// The three access control list pages against the device simulator: what
+// they list, the checks that refuse an address before anything is sent (the
+// mode included), the writes of Apply and Delete as the journal records
+// them, and what a failed read or a refused write leaves.
+#include "ethfilter.h"
+#include "pagefixture.h"
+#include "wipacl.h"
+#include "wmacacl.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+using namespace qaptest;
+
+namespace {
+
+enum class List { Ethernet, WirelessMac, WirelessIp };
+
+// The device's lists as the simulator starts: Ethernet "Disable" with
+// slots 1 and 3 in use, wireless MAC band a "Accept" with slots 1 and 3 and
+// band g "Disable" and empty, wireless IP "Disable" with slots 1 and 3.
+const QString kEthernetMode = "3.2.1.1.0";
+const QString kEthernetSlot = "3.2.1.2.1.2.";
+const QString kWirelessMacModeG = "3.2.2.1.1.1.2";
+const QString kWirelessMacSlotG = "3.2.2.2.1.2.2.";
+const QString kWirelessIpMode = "3.2.3.1.0";
+const QString kWirelessIpSlot = "3.2.3.2.1.2.";
+constexpr int kSlots = 16;
+
+std::unique_ptr<QxPage> openList(PageFixture& fx, List list)
+{
+  switch (list) {
+  case List::Ethernet: return fx.open<TFM_EthernetFilter>();
+  case List::WirelessMac: return fx.open<TFM_WMACACL>();
+  case List::WirelessIp: return fx.open<TFM_WIPACL>();
+  }
+  return nullptr;
+}
+
+QString entryOf(List list)
+{
+  return list == List::WirelessIp ? "Ed_IPAdd" : "Ed_MacAdd";
+}
+
+QString listOf(List list)
+{
+  return list == List::WirelessIp ? "LV_UerIPAddress" : "LV_UerMACAddress";
+}
+
+// Waits until the page's reads and writes have ended.
+bool settle(const QxPage& page)
+{
+  return QTest::qWaitFor([&page] { return !page.anyBindingBusy(); }, 10000);
+}
+
+// "ID address" of every row the operator sees.
+QStringList listed(const QWidget& page, List list)
+{
+  QStringList rows;
+  const auto* view = page.findChild<QTreeWidget*>(listOf(list));
+  for (int i = 0; i < view->topLevelItemCount(); ++i)
+    rows << view->topLevelItem(i)->text(0) + " " + view->topLevelItem(i)->text(1);
+  return rows;
+}
+
+// "relative-oid=value" of every SET, octet strings in hexadecimal.
+QStringList writes(const QList<JournalEntry>& entries)
+{
+  QStringList result;
+  for (const JournalEntry& set : setsOf(entries)) {
+    QStringList varbinds;
+    for (const auto& vb : set.varbinds)
+      varbinds << relativeOid(vb.oid) + "=" + (vb.type == "OCTET STRING" ? vb.hex : vb.value);
+    result << varbinds.join(' ');
+  }
+  return result;
+}
+
+// Clears status panel 0, so that the next text shown is seen.
+void showStatus(QWidget& page, const QString& text)
+{
+  page.findChild<QStatusBar*>("StatusBar1")->findChild<QLabel*>("panel0")->setText(text);
+}
+
+void selectRow(QWidget& page, List list, int row)
+{
+  auto* view = page.findChild<QTreeWidget*>(listOf(list));
+  view->setCurrentItem(view->topLevelItem(row));
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(List)
+
+class TestAccessLists : public QObject {
+  Q_OBJECT
+
+private slots:
+  void opensWithDeviceValues_data();
+  void opensWithDeviceValues();
+  void bandSwitchShowsTheOtherBand();
+  void refusedEntryWritesNothing_data();
+  void refusedEntryWritesNothing();
+  void fullListRefusesAddition();
+  void applyWithoutAddressWritesTheModeOnly_data();
+  void applyWithoutAddressWritesTheModeOnly();
+  void addFillsTheFirstFreeSlot_data();
+  void addFillsTheFirstFreeSlot();
+  void deleteEmptiesTheSlot_data();
+  void deleteEmptiesTheSlot();
+  void failedReadRefusesWrites_data();
+  void failedReadRefusesWrites();
+  void refusedWrites_data();
+  void refusedWrites();
+};
+
+void TestAccessLists::opensWithDeviceValues_data()
+{
+  QTest::addColumn<List>("list");
+  QTest::addColumn<QString>("title");
+  QTest::addColumn<QString>("mode");
+  QTest::addColumn<QStringList>("rows");
+  QTest::addColumn<int>("maxLength");
+  QTest::newRow("Ethernet MAC") << List::Ethernet << "Advanced \\ Ethernet MAC ACL" << "Disable"
+                                << QStringList{"1 0011A0001122", "2 0011A0003344"} << 12;
+  QTest::newRow("wireless MAC, band a") << List::WirelessMac << "Advanced \\ Wireless MAC ACL" << "Accept"
+                                        << QStringList{"1 00904B1A2B3C", "2 00904B1A2B3E"} << 12;
+  QTest::newRow("wireless IP") << List::WirelessIp << "Advanced \\ Wireless IP ACL" << "Disable"
+                               << QStringList{"1 192.168.0.10", "2 192.168.0.12"} << 15;
+}
+
+void TestAccessLists::opensWithDeviceValues()
+{
+  QFETCH(List, list);
+  QFETCH(QString, title);
+  QFETCH(QString, mode);
+  QFETCH(QStringList, rows);
+  QFETCH(int, maxLength);
+  PageFixture fx;
+  QVERIFY2(fx.start(), qPrintable(fx.error()));
+  auto page = openList(fx, list);
+  QVERIFY(settle(*page));
+
+  QCOMPARE(page->windowTitle(), title);
+  const auto* modes = page->findChild<QComboBox*>("CB_FilterCtrl");
+  QCOMPARE(modes->count(), 3);
+  QCOMPARE(QStringList({modes->itemText(0), modes->itemText(1), modes->itemText(2)}),
+           QStringList({"Disable", "Accept", "Reject"}));
+  QCOMPARE(text(*page, "CB_FilterCtrl"), mode);
+  // Empty slots are not listed; the ID is the position in the list.
+  QCOMPARE(listed(*page, list), rows);
+  QCOMPARE(status(*page, "StatusBar1"), "Get OK!");
+  const auto* entry = page->findChild<QLineEdit*>(entryOf(list));
+  QCOMPARE(entry->maxLength(), maxLength);
+  QCOMPARE(entry->isEnabled(), mode != "Disable");
+  QVERIFY(isEnabled(*page, "Bt_Apply"));
+  QVERIFY(isEnabled(*page, "Bt_Del"));
+  QCOMPARE(unnamedFields(*page).join(" "), QString());
+  const auto entries = fx.sim.journal();
+  QVERIFY(!entries.isEmpty());
+  QCOMPARE(entries.first().pdu, "GET");
+  QVERIFY(writes(entries).isEmpty());
+  QVERIFY(fx.prompter.shown.isEmpty());
+  QTest::keyClick(page.get(), Qt::Key_Escape);
+  QVERIFY(page->isHidden());
+}
+
+void TestAccessLists::bandSwitchShowsTheOtherBand()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(R"({"set": {"3.2.2.1.1.1.2": 2, "3.2.2.2.1.2.2.5": "0011A0BBBBBB"}})"), qPrintable(fx.error()));
+  auto page = openList(fx, List::WirelessMac);
+  QVERIFY(settle(*page));
+  QCOMPARE(text(*page, "CB_Band"), "IEEE802.11a");
+  type(*page, "Ed_MacAdd", "0011A0CCCCCC");
+
+  choose(*page, "CB_Band", "IEEE802.11g");
+  QVERIFY(!isEnabled(*page, "CB_Band"));
+  QVERIFY(settle(*page));
+  QVERIFY(isEnabled(*page, "CB_Band"));
+  QCOMPARE(text(*page, "Ed_MacAdd"), "");
+  QCOMPARE(text(*page, "CB_FilterCtrl"), "Reject");
+  QCOMPARE(listed(*page, List::WirelessMac), QStringList({"1 0011A0BBBBBB"}));
+  QCOMPARE(status(*page, "StatusBar1"), "Get OK!");
+
+  choose(*page, "CB_Band", "IEEE802.11a");
+  QVERIFY(settle(*page));
+  QCOMPARE(text(*page, "CB_FilterCtrl"), "Accept");
+  QCOMPARE(listed(*page, List::WirelessMac), QStringList({"1 00904B1A2B3C", "2 00904B1A2B3E"}));
+  QVERIFY(writes(fx.sim.journal()).isEmpty());
+}
+
+void TestAccessLists::refusedEntryWritesNothing_data()
+{
+  QTest::addColumn<List>("list");
+  QTest::addColumn<QString>("address");
+  QTest::addColumn<QString>("message");
+  const QString length = "Error: The length is 12 in MAC Address.";
+  const QString mac = "Warning: Please input a valid MAC Address.";
+  const QString macTwice = "Warning: Reject: The MAC already exists ";
+  const QString ip = "Warning: Please input valid IP Address.";
+  const QString ipTwice = "Warning: Reject: The IP already exists ";
+  QTest::newRow("MAC of 11 digits") << List::Ethernet << "0011A000112" << length;
+  QTest::newRow("MAC of zeros") << List::Ethernet << "000000000000" << mac;
+  // The device lists addresses in upper case; a lower-case entry is the same address.
+  QTest::newRow("MAC listed, typed in lower case") << List::Ethernet << "0011a0003344" << macTwice;
+  QTest::newRow("MAC listed, same case") << List::Ethernet << "0011A0001122" << macTwice;
+  QTest::newRow("wireless MAC listed, lower case") << List::WirelessMac << "00904b1a2b3e" << macTwice;
+  QTest::newRow("IP 0.0.0.0") << List::WirelessIp << "0.0.0.0" << ip;
+  QTest::newRow("IP loopback") << List::WirelessIp << "127.0.0.1" << ip;
+  QTest::newRow("IP broadcast") << List::WirelessIp << "192.168.0.255" << ip;
+  QTest::newRow("IP of three parts") << List::WirelessIp << "192.168.0" << ip;
+  // Addresses compare by value: leading zeros name the listed 192.168.0.12.
+  QTest::newRow("IP listed, other spelling") << List::WirelessIp << "192.168.000.012" << ipTwice;
+}
+
+void TestAccessLists::refusedEntryWritesNothing()
+{
+  QFETCH(List, list);
+  QFETCH(QString, address);
+  QFETCH(QString, message);
+  PageFixture fx;
+  QVERIFY2(fx.start(), qPrintable(fx.error()));
+  auto page = openList(fx, list);
+  QVERIFY(settle(*page));
+
+  // Switching the filter on is part of the refused Apply: it must not reach the device.
+  choose(*page, "CB_FilterCtrl", "Reject");
+  type(*page, entryOf(list), address);
+  QCOMPARE(text(*page, entryOf(list)), address);
+  const int mark = fx.sim.mark();
+  click(*page, "Bt_Apply");
+
+  QCOMPARE(fx.messages(), QStringList({message}));
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+  QCOMPARE(status(*page, "StatusBar1"), "Get OK!");
+  QVERIFY(isEnabled(*page, "Bt_Apply"));
+}
+
+void TestAccessLists::fullListRefusesAddition()
+{
+  QStringList used;
+  for (int slot = 1; slot <= kSlots; ++slot)
+    used << QString(R"("%1%2": "0011A0%3")").arg(kEthernetSlot).arg(slot).arg(slot, 6, 10, QChar('0'));
+  PageFixture fx;
+  QVERIFY2(fx.start(QString(R"({"set": {%1}})").arg(used.join(", "))), qPrintable(fx.error()));
+  auto page = openList(fx, List::Ethernet);
+  QVERIFY(settle(*page));
+  QCOMPARE(listed(*page, List::Ethernet).size(), kSlots);
+
+  choose(*page, "CB_FilterCtrl", "Accept");
+  type(*page, "Ed_MacAdd", "0011A0FFFFFF");
+  const int mark = fx.sim.mark();
+  click(*page, "Bt_Apply");
+
+  // No slot is overwritten, and the mode stays as it was.
+  QCOMPARE(fx.messages(), QStringList({"Warning: Reject: The list is full. Delete an address first."}));
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+}
+
+void TestAccessLists::applyWithoutAddressWritesTheModeOnly_data()
+{
+  QTest::addColumn<List>("list");
+  QTest::addColumn<QString>("mode");
+  QTest::addColumn<QString>("address");
+  QTest::addColumn<QString>("written");
+  // The field is disabled for "Disable" but keeps what it held; it is not checked.
+  QTest::newRow("Disable, whatever the field holds") << List::Ethernet << "Disable" << "0011" << kEthernetMode + "=0";
+  QTest::newRow("Accept, empty field") << List::Ethernet << "Accept" << "" << kEthernetMode + "=1";
+  QTest::newRow("wireless IP, Reject, empty field") << List::WirelessIp << "Reject" << "" << kWirelessIpMode + "=2";
+  QTest::newRow("wireless MAC band a, Disable") << List::WirelessMac << "Disable" << "" << "3.2.2.1.1.1.1=0";
+}
+
+void TestAccessLists::applyWithoutAddressWritesTheModeOnly()
+{
+  QFETCH(List, list);
+  QFETCH(QString, mode);
+  QFETCH(QString, address);
+  QFETCH(QString, written);
+  PageFixture fx;
+  QVERIFY2(fx.start(), qPrintable(fx.error()));
+  auto page = openList(fx, list);
+  QVERIFY(settle(*page));
+
+  choose(*page, "CB_FilterCtrl", mode);
+  page->findChild<QLineEdit*>(entryOf(list))->setText(address);
+  const int mark = fx.sim.mark();
+  click(*page, "Bt_Apply");
+  QVERIFY(settle(*page));
+
+  QCOMPARE(writes(fx.sim.entriesSince(mark)), QStringList({written}));
+  QCOMPARE(fx.sim.setsSince(mark).first().errorStatus, 0);
+  QCOMPARE(status(*page, "StatusBar1"), "Set OK!");
+  QVERIFY(fx.prompter.shown.isEmpty());
+}
+
+void TestAccessLists::addFillsTheFirstFreeSlot_data()
+{
+  QTest::addColumn<List>("list");
+  QTest::addColumn<bool>("bandG");
+  QTest::addColumn<QString>("mode");
+  QTest::addColumn<QString>("address");
+  QTest::addColumn<QStringList>("written");
+  QTest::addColumn<QStringList>("rows");
+  QTest::newRow("Ethernet MAC, lower case") << List::Ethernet << false << "Accept" << "00904b000001"
+                                            << QStringList{kEthernetMode + "=1", kEthernetSlot + "2=00904B000001"}
+                                            << QStringList{"1 0011A0001122", "2 00904B000001", "3 0011A0003344"};
+  QTest::newRow("wireless MAC, band g") << List::WirelessMac << true << "Reject" << "0011A0ABCDEF"
+                                        << QStringList{kWirelessMacModeG + "=2", kWirelessMacSlotG + "1=0011A0ABCDEF"}
+                                        << QStringList{"1 0011A0ABCDEF"};
+  QTest::newRow("wireless IP") << List::WirelessIp << false << "Accept" << "10.1.2.3"
+                               << QStringList{kWirelessIpMode + "=1", kWirelessIpSlot + "2=10.1.2.3"}
+                               << QStringList{"1 192.168.0.10", "2 10.1.2.3", "3 192.168.0.12"};
+}
+
+void TestAccessLists::addFillsTheFirstFreeSlot()
+{
+  QFETCH(List, list);
+  QFETCH(bool, bandG);
+  QFETCH(QString, mode);
+  QFETCH(QString, address);
+  QFETCH(QStringList, written);
+  QFETCH(QStringList, rows);
+  PageFixture fx;
+  QVERIFY2(fx.start(), qPrintable(fx.error()));
+  auto page = openList(fx, list);
+  QVERIFY(settle(*page));
+  if (bandG) {
+    choose(*page, "CB_Band", "IEEE802.11g");
+    QVERIFY(settle(*page));
+  }
+
+  choose(*page, "CB_FilterCtrl", mode);
+  type(*page, entryOf(list), address);
+  const int mark = fx.sim.mark();
+  click(*page, "Bt_Apply");
+  // Busy until the table is read again: no second Apply, no close.
+  QVERIFY(!isEnabled(*page, "Bt_Apply"));
+  QVERIFY(!isEnabled(*page, "Bt_Del"));
+  QVERIFY(settle(*page));
+
+  QCOMPARE(writes(fx.sim.entriesSince(mark)), written);
+  for (const JournalEntry& set : fx.sim.setsSince(mark))
+    QCOMPARE(set.errorStatus, 0);
+  QCOMPARE(listed(*page, list), rows);
+  QCOMPARE(status(*page, "StatusBar1"), "Get OK!");
+  // The typed address stays for the next Apply.
+  QCOMPARE(text(*page, entryOf(list)), address);
+  QVERIFY(isEnabled(*page, "Bt_Apply"));
+  QVERIFY(fx.prompter.shown.isEmpty());
+}
+
+void TestAccessLists::deleteEmptiesTheSlot_data()
+{
+  QTest::addColumn<List>("list");
+  QTest::addColumn<int>("row");
+  QTest::addColumn<QString>("written");
+  QTest::addColumn<QStringList>("rows");
+  QTest::newRow("Ethernet MAC, second row") << List::Ethernet << 1 << kEthernetSlot + "3=000000000000"
+                                            << QStringList{"1 0011A0001122"};
+  // The remaining row is numbered from 1 again.
+  QTest::newRow("wireless IP, first row") << List::WirelessIp << 0 << kWirelessIpSlot + "1=0.0.0.0"
+                                          << QStringList{"1 192.168.0.12"};
+  QTest::newRow("wireless MAC band a, first row") << List::WirelessMac << 0 << "3.2.2.2.1.2.1.1=000000000000"
+                                                  << QStringList{"1 00904B1A2B3E"};
+}
+
+void TestAccessLists::deleteEmptiesTheSlot()
+{
+  QFETCH(List, list);
+  QFETCH(int, row);
+  QFETCH(QString, written);
+  QFETCH(QStringList, rows);
+  PageFixture fx;
+  QVERIFY2(fx.start(), qPrintable(fx.error()));
+  auto page = openList(fx, list);
+  QVERIFY(settle(*page));
+
+  // Without a selection Delete does nothing.
+  int mark = fx.sim.mark();
+  click(*page, "Bt_Del");
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+
+  selectRow(*page, list, row);
+  mark = fx.sim.mark();
+  click(*page, "Bt_Del");
+  QVERIFY(settle(*page));
+
+  // The mode is not written by Delete.
+  QCOMPARE(writes(fx.sim.entriesSince(mark)), QStringList({written}));
+  QCOMPARE(fx.sim.setsSince(mark).first().errorStatus, 0);
+  QCOMPARE(listed(*page, list), rows);
+  QCOMPARE(status(*page, "StatusBar1"), "Get OK!");
+}
+
+void TestAccessLists::failedReadRefusesWrites_data()
+{
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<bool>("deletes");  // Delete is refused too
+  // genErr for the last slot: the rows before it are listed, but the page
+  // may not pick or empty a slot of a table it did not read to its end.
+  QTest::newRow("address table") << QString(R"({"errors": {"%1" : 5}})").arg(kEthernetSlot + "16")
+                                 << "General Error!" << true;
+  // genErr for the mode: the page may not write a mode it never read;
+  // Delete, which leaves the mode alone, still works on the table read.
+  QTest::newRow("mode") << QString(R"({"errors": {"%1" : 5}})").arg(kEthernetMode) << "General Error!" << false;
+}
+
+void TestAccessLists::failedReadRefusesWrites()
+{
+  QFETCH(QString, scenario);
+  QFETCH(QString, shown);
+  QFETCH(bool, deletes);
+  PageFixture fx;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
+  auto page = openList(fx, List::Ethernet);
+  QVERIFY(settle(*page));
+  QVERIFY2(status(*page, "StatusBar1").contains(shown), qPrintable(status(*page, "StatusBar1")));
+
+  const QString refused = "The list could not be read from the device, so nothing was written. Open the page again.";
+  page->findChild<QComboBox*>("CB_FilterCtrl")->setCurrentIndex(1);
+  page->findChild<QLineEdit*>("Ed_MacAdd")->setText("0011A0ABCDEF");
+  const int mark = fx.sim.mark();
+  click(*page, "Bt_Apply");
+  QCOMPARE(status(*page, "StatusBar1"), refused);
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+  if (deletes) {
+    selectRow(*page, List::Ethernet, 0);
+    showStatus(*page, "");
+    click(*page, "Bt_Del");
+    QCOMPARE(status(*page, "StatusBar1"), refused);
+    QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+  }
+  QVERIFY(fx.prompter.shown.isEmpty());
+}
+
+void TestAccessLists::refusedWrites_data()
+{
+  QTest::addColumn<QString>("refused");
+  QTest::addColumn<QStringList>("written");
+  QTest::addColumn<QString>("shown");
+  // A refused mode: no address is written.
+  QTest::newRow("mode") << kEthernetMode << QStringList{kEthernetMode + "=1"} << "Set error!";
+  // A refused slot: its error text, and the page is usable again.
+  QTest::newRow("slot") << kEthernetSlot + "2" << QStringList{kEthernetMode + "=1", kEthernetSlot + "2=0011A0ABCDEF"}
+                        << "General Error!";
+}
+
+void TestAccessLists::refusedWrites()
+{
+  QFETCH(QString, refused);
+  QFETCH(QStringList, written);
+  QFETCH(QString, shown);
+  PageFixture fx;
+  QVERIFY2(fx.start(QString(R"({"writeErrors": {"%1": 5}})").arg(refused)), qPrintable(fx.error()));
+  auto page = openList(fx, List::Ethernet);
+  QVERIFY(settle(*page));
+
+  choose(*page, "CB_FilterCtrl", "Accept");
+  type(*page, "Ed_MacAdd", "0011A0ABCDEF");
+  const int mark = fx.sim.mark();
+  click(*page, "Bt_Apply");
+  QVERIFY(settle(*page));
+
+  QCOMPARE(writes(fx.sim.entriesSince(mark)), written);
+  QVERIFY2(status(*page, "StatusBar1").contains(shown), qPrintable(status(*page, "StatusBar1")));
+  QVERIFY(isEnabled(*page, "Bt_Apply"));
+  // Nothing was read again after the failure: the list is as it was.
+  QCOMPARE(pdusOf(fx.sim.entriesSince(mark)), QStringList(written.size(), "SET"));
+  QCOMPARE(listed(*page, List::Ethernet), QStringList({"1 0011A0001122", "2 0011A0003344"}));
+}
+
+QTEST_MAIN(TestAccessLists)
+#include "tst_accesslists.moc"
