@@ -1,11 +1,14 @@
 #include "maintenancepages.h"
 
+#include "system.h"
+
 namespace qap {
 
 PageEntries maintenancePages()
 {
-  // One row per page: {Page::System, &createPage<TFM_System>},
-  static const std::span<const PageEntry> entries;
+  static const PageEntry entries[] = {
+      {Page::System, &createPage<TFM_Sytem>},
+  };
   return entries;
 }
 

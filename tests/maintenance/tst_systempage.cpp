@@ -1,0 +1,295 @@
+// The system page against the device simulator: the confirmation that
+// writes nothing when cancelled, the restart and the factory reset as the
+// journal records them, commands sent once, and the waiting dialog that
+// follows the main window's lamp poll until the device is back, or gives up
+// when the device does not come back at its address.
+#include "hostsetup.h"
+#include "mainform.h"
+#include "pagefixture.h"
+#include "shellconstants.h"
+#include "system.h"
+#include "wait.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+using namespace qaptest;
+using Button = QxPrompter::Button;
+
+namespace {
+
+const QString kConfirm = "Warning: Device will reboot, continue?";
+const QString kRestart = "4.2.1.0=1";
+const QString kFactoryDefault = "4.2.2.0=1";
+const QString kLed = deviceOid("6.6.0");
+
+// Watches for the waiting dialog while the page shows it modally: what it
+// showed, how long it stayed and whether the device was ready when it closed.
+class WaitWatch : public QObject {
+public:
+  explicit WaitWatch(std::function<void(TFM_Waiting&)> onShown = {}) : onShown_(std::move(onShown))
+  {
+    connect(&timer_, &QTimer::timeout, this, &WaitWatch::look);
+    timer_.start(20);
+  }
+
+  bool seen = false;
+  bool closed = false;
+  QString caption;
+  QString restartText;
+  bool readyAtClose = false;
+  qint64 shownMs = 0;
+
+private:
+  void look()
+  {
+    auto* dialog = qobject_cast<TFM_Waiting*>(QApplication::activeModalWidget());
+    if (!dialog || seen)
+      return;
+    seen = true;
+    clock_.start();
+    caption = dialog->windowTitle();
+    restartText = dialog->findChild<QLabel*>("Label3")->text();
+    connect(dialog, &QDialog::finished, this, [this] {
+      closed = true;
+      shownMs = clock_.elapsed();
+      readyAtClose = qap::deviceReady();
+    });
+    if (onShown_)
+      onShown_(*dialog);
+  }
+
+  QTimer timer_;
+  QElapsedTimer clock_;
+  std::function<void(TFM_Waiting&)> onShown_;
+};
+
+// Not 50 ticks of 1.2 s: two, then the dialog waits for the device.
+void countFromTwo(TFM_Waiting& dialog)
+{
+  dialog.setCount(2);
+}
+
+bool settle(const QxPage& page)
+{
+  return QTest::qWaitFor([&page] { return !page.anyBindingBusy(); }, 10000);
+}
+
+}  // namespace
+
+class TestSystemPage : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void opensWithDeviceValues();
+  void cancelWritesNothing_data();
+  void cancelWritesNothing();
+  void commandIsSentOnce();
+  void restartWaitsUntilTheDeviceIsBack();
+  void restoreWritesFactoryDefaultThenRestart();
+
+private:
+  // A main window polling the simulator's lamps, as the module runs.
+  std::unique_ptr<TMainForm> startMainWindow(SimulatorFixture& sim, const SimulatorFixture::Options& options);
+
+  QTemporaryDir runtimeDir_;
+};
+
+void TestSystemPage::initTestCase()
+{
+  QStandardPaths::setTestModeEnabled(true);
+  // The main window's instance lock lives in a private runtime folder.
+  QVERIFY(runtimeDir_.isValid());
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir_.path()));
+}
+
+std::unique_ptr<TMainForm> TestSystemPage::startMainWindow(SimulatorFixture& sim,
+                                                           const SimulatorFixture::Options& options)
+{
+  if (!sim.start(options)) {
+    qWarning("%s", qPrintable(sim.error()));
+    return nullptr;
+  }
+  // Short polls so that a restart shows within seconds: every 300 ms, giving up after 0.5 s.
+  TMainForm::Timing timing;
+  timing.lampPollMs = 300;
+  timing.lampTimeout = 50;
+  auto form = std::make_unique<TMainForm>(timing);
+  HostSetup host(sim.port());
+  if (form->FormCreate({"/I127.0.0.1", "/Rgauzet", "/Wmordant"}) != TMainForm::Outcome::Running)
+    return nullptr;
+  if (!QTest::qWaitFor([&form] { return form->statusText() == qap::ReadyText; }, 10000))
+    return nullptr;
+  return form;
+}
+
+void TestSystemPage::opensWithDeviceValues()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Sytem>();
+  QVERIFY(settle(*page));
+
+  QCOMPARE(page->windowTitle(), "System \\ System Setting");
+  QCOMPARE(texts(*page, {"LA_Restart", "LA_Restore"}),
+           QStringList({"Apply Settings and Restart ", "Restore to Factory Default Settings"}));
+  QCOMPARE(page->findChild<QPushButton*>("Button1")->text(), "Restart");
+  QCOMPARE(page->findChild<QPushButton*>("Button2")->text(), "Restore");
+  // The commands' lists carry the device's idle values and are never seen.
+  QCOMPARE(texts(*page, {"CB_Restart", "CB_Restore"}), QStringList({"Nothing", "Nothing"}));
+  QVERIFY(!isShown(*page, "CB_Restart"));
+  QVERIFY(!isShown(*page, "CB_Restore"));
+  QCOMPARE(unnamedFields(*page).join(" "), QString());
+  const auto entries = fx.sim.journal();
+  QCOMPARE(pdusOf(entries), QStringList({"GET"}));
+  QCOMPARE(oidsOf(entries.first()), QStringList({deviceOid("4.2.1.0"), deviceOid("4.2.2.0")}));
+  QTest::keyClick(page.get(), Qt::Key_Escape);
+  QVERIFY(page->isHidden());
+}
+
+void TestSystemPage::cancelWritesNothing_data()
+{
+  QTest::addColumn<QString>("button");
+  QTest::newRow("Restart") << "Button1";
+  QTest::newRow("Restore") << "Button2";
+}
+
+void TestSystemPage::cancelWritesNothing()
+{
+  QFETCH(QString, button);
+  PageFixture fx;
+  QVERIFY2(fx.start(), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Sytem>();
+  QVERIFY(settle(*page));
+  WaitWatch watch;
+
+  fx.prompter.queueAnswers({Button::Cancel});
+  const int mark = fx.sim.mark();
+  click(*page, button);
+  QTest::qWait(200);
+
+  QCOMPARE(fx.messages(), QStringList({kConfirm}));
+  QCOMPARE(fx.prompter.shown.first().buttons, QxPrompter::Buttons::OkCancel);
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+  QVERIFY(!watch.seen);
+}
+
+void TestSystemPage::commandIsSentOnce()
+{
+  // Without a main window the dialog cannot know the device; it is told the
+  // device is ready and closes after two ticks.
+  PageFixture fx;
+  QVERIFY2(fx.start(), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Sytem>();
+  QVERIFY(settle(*page));
+  WaitWatch watch([](TFM_Waiting& dialog) {
+    dialog.setReadySource([] { return true; });
+    dialog.setCount(2);
+  });
+
+  // The device answers nothing until the request has timed out: a client
+  // that repeated the SET would have the device restart twice.
+  fx.sim.pause();
+  fx.prompter.queueAnswers({Button::Ok});
+  const int mark = fx.sim.mark();
+  click(*page, "Button1");
+  QVERIFY(watch.closed);
+  QVERIFY(settle(*page));
+  fx.sim.resume();
+  QVERIFY(fx.sim.waitForEntries(mark + 1));
+  QTest::qWait(500);
+
+  QCOMPARE(describeSets(fx.sim.entriesSince(mark)), QStringList({kRestart}));
+  // The lost answer is reported, not taken for success.
+  QVERIFY2(status(*page).contains("timed out"), qPrintable(status(*page)));
+}
+
+void TestSystemPage::restartWaitsUntilTheDeviceIsBack()
+{
+  SimulatorFixture sim;
+  SimulatorFixture::Options options;
+  options.rebootSeconds = 3;
+  QxScriptedPrompter prompter;
+  auto form = startMainWindow(sim, options);
+  QVERIFY(form);
+  auto page = std::make_unique<TFM_Sytem>();
+  page->show();
+  QVERIFY(settle(*page));
+  WaitWatch watch(countFromTwo);
+
+  prompter.queueAnswers({Button::Ok});
+  const int mark = sim.mark();
+  click(*page, "Button1");
+
+  QVERIFY(watch.seen);
+  QVERIFY(watch.closed);
+  QCOMPARE(watch.caption, "System is rebooting, please waiting.....");
+  QCOMPARE(watch.restartText, "The device is restarting.");
+  // It closed because the lamp poll found the device again, before its
+  // not-ready limit (six ticks at count 1).
+  QVERIFY(watch.readyAtClose);
+  QVERIFY(watch.shownMs < 7 * 1200);
+
+  const auto entries = sim.entriesSince(mark);
+  QCOMPARE(describeSets(entries), QStringList({kRestart}));
+  QCOMPARE(setsOf(entries).first().errorStatus, 0);
+  // The lamp poll went on while the dialog waited: refused while the device restarted, then answered.
+  int dropped = 0;
+  for (const JournalEntry& entry : getsOf(entries, kLed))
+    dropped += entry.dropped == "restarting" ? 1 : 0;
+  QVERIFY(dropped > 0);
+  QCOMPARE(getsOf(entries, kLed).last().errorStatus, 0);
+  QCOMPARE(status(*page), "");
+  QCOMPARE(prompter.texts(), QStringList({"Device will reboot, continue?"}));
+}
+
+void TestSystemPage::restoreWritesFactoryDefaultThenRestart()
+{
+  SimulatorFixture sim;
+  SimulatorFixture::Options options;
+  options.rebootSeconds = 1;
+  // After the reset the device comes up at its default address: silent here.
+  options.scenario = R"({"resetMovesAddress": true})";
+  QxScriptedPrompter prompter;
+  auto form = startMainWindow(sim, options);
+  QVERIFY(form);
+  auto page = std::make_unique<TFM_Sytem>();
+  page->show();
+  QVERIFY(settle(*page));
+  WaitWatch watch(countFromTwo);
+
+  prompter.queueAnswers({Button::Ok});
+  const int mark = sim.mark();
+  click(*page, "Button2");
+
+  QVERIFY(watch.closed);
+  QCOMPARE(watch.caption, "System is rebooting, please waiting.....!");
+  QCOMPARE(watch.restartText, "The system IP will be 192.168.0.50 !");
+  // Closed through its not-ready limit: the device never answered again here.
+  QVERIFY(!watch.readyAtClose);
+  QVERIFY(watch.shownMs >= 6 * 1200);
+
+  // Two SETs of one variable each, both answered: the factory reset alone
+  // did not restart the device before the page's own Restart.
+  const auto entries = sim.entriesSince(mark);
+  QCOMPARE(describeSets(entries), QStringList({kFactoryDefault, kRestart}));
+  for (const JournalEntry& set : setsOf(entries))
+    QCOMPARE(set.errorStatus, 0);
+  // The lamp poll kept asking at the old address all along.
+  QVERIFY(!getsOf(entries, kLed).isEmpty());
+  QCOMPARE(getsOf(entries, kLed).last().dropped, "moved");
+}
+
+QTEST_MAIN(TestSystemPage)
+#include "tst_systempage.moc"
