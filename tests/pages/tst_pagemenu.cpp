@@ -50,6 +50,10 @@ void TestPageMenu::menuOpensPage_data()
   QTest::newRow("Status, Client Information") << "stClient1" << "TFM_ClientInfo" << "ClientNum_a" << "3";
   QTest::newRow("Status, WDS Information") << "WDSInformation1" << "TFM_WdsInfo" << "ClientNum_g" << "2";
   QTest::newRow("Status, Stats") << "stStats1" << "TFM_Static" << "Ed_TranSuRata" << "97";
+  QTest::newRow("Advanced, Filters, Ethernet MAC ACL") << "adEthernetFilters1" << "TFM_EthernetFilter" << "CB_FilterCtrl" << "Disable";
+  QTest::newRow("Advanced, Filters, Wireless MAC ACL") << "adWirelessMACACL1" << "TFM_WMACACL" << "CB_FilterCtrl" << "Accept";
+  QTest::newRow("Advanced, Filters, Wireless IP ACL") << "adWirelessIPACL1" << "TFM_WIPACL" << "CB_FilterCtrl" << "Disable";
+  QTest::newRow("System, System Setting") << "sySystemSetting1" << "TFM_Sytem" << "CB_Restart" << "Nothing";
 }
 
 void TestPageMenu::menuOpensPage()
