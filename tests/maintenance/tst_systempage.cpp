@@ -100,8 +100,14 @@ private slots:
   void restoreWritesFactoryDefaultThenRestart();
 
 private:
-  // A main window polling the simulator's lamps, as the module runs.
-  std::unique_ptr<TMainForm> startMainWindow(SimulatorFixture& sim, const SimulatorFixture::Options& options);
+  // The page over a main window that polls the simulator's lamps, as the module runs.
+  struct Module {
+    SimulatorFixture sim;
+    QxScriptedPrompter prompter;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<TFM_Sytem> page;
+  };
+  bool start(Module& module, const SimulatorFixture::Options& options);
 
   QTemporaryDir runtimeDir_;
 };
@@ -114,24 +120,26 @@ void TestSystemPage::initTestCase()
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir_.path()));
 }
 
-std::unique_ptr<TMainForm> TestSystemPage::startMainWindow(SimulatorFixture& sim,
-                                                           const SimulatorFixture::Options& options)
+bool TestSystemPage::start(Module& module, const SimulatorFixture::Options& options)
 {
-  if (!sim.start(options)) {
-    qWarning("%s", qPrintable(sim.error()));
-    return nullptr;
+  if (!module.sim.start(options)) {
+    qWarning("%s", qPrintable(module.sim.error()));
+    return false;
   }
   // Short polls so that a restart shows within seconds: every 300 ms, giving up after 0.5 s.
   TMainForm::Timing timing;
   timing.lampPollMs = 300;
   timing.lampTimeout = 50;
-  auto form = std::make_unique<TMainForm>(timing);
-  HostSetup host(sim.port());
-  if (form->FormCreate({"/I127.0.0.1", "/Rgauzet", "/Wmordant"}) != TMainForm::Outcome::Running)
-    return nullptr;
-  if (!QTest::qWaitFor([&form] { return form->statusText() == qap::ReadyText; }, 10000))
-    return nullptr;
-  return form;
+  module.form = std::make_unique<TMainForm>(timing);
+  HostSetup host(module.sim.port());
+  if (module.form->FormCreate({"/I127.0.0.1", "/Rgauzet", "/Wmordant"}) != TMainForm::Outcome::Running)
+    return false;
+  TMainForm& form = *module.form;
+  if (!QTest::qWaitFor([&form] { return form.statusText() == qap::ReadyText; }, 10000))
+    return false;
+  module.page = std::make_unique<TFM_Sytem>();
+  module.page->show();
+  return settle(*module.page);
 }
 
 void TestSystemPage::opensWithDeviceValues()
@@ -217,20 +225,15 @@ void TestSystemPage::commandIsSentOnce()
 
 void TestSystemPage::restartWaitsUntilTheDeviceIsBack()
 {
-  SimulatorFixture sim;
   SimulatorFixture::Options options;
   options.rebootSeconds = 3;
-  QxScriptedPrompter prompter;
-  auto form = startMainWindow(sim, options);
-  QVERIFY(form);
-  auto page = std::make_unique<TFM_Sytem>();
-  page->show();
-  QVERIFY(settle(*page));
+  Module module;
+  QVERIFY(start(module, options));
   WaitWatch watch(countFromTwo);
 
-  prompter.queueAnswers({Button::Ok});
-  const int mark = sim.mark();
-  click(*page, "Button1");
+  module.prompter.queueAnswers({Button::Ok});
+  const int mark = module.sim.mark();
+  click(*module.page, "Button1");
 
   QVERIFY(watch.seen);
   QVERIFY(watch.closed);
@@ -241,7 +244,7 @@ void TestSystemPage::restartWaitsUntilTheDeviceIsBack()
   QVERIFY(watch.readyAtClose);
   QVERIFY(watch.shownMs < 7 * 1200);
 
-  const auto entries = sim.entriesSince(mark);
+  const auto entries = module.sim.entriesSince(mark);
   QCOMPARE(describeSets(entries), QStringList({kRestart}));
   QCOMPARE(setsOf(entries).first().errorStatus, 0);
   // The lamp poll went on while the dialog waited: refused while the device restarted, then answered.
@@ -250,28 +253,23 @@ void TestSystemPage::restartWaitsUntilTheDeviceIsBack()
     dropped += entry.dropped == "restarting" ? 1 : 0;
   QVERIFY(dropped > 0);
   QCOMPARE(getsOf(entries, kLed).last().errorStatus, 0);
-  QCOMPARE(status(*page), "");
-  QCOMPARE(prompter.texts(), QStringList({"Device will reboot, continue?"}));
+  QCOMPARE(status(*module.page), "");
+  QCOMPARE(module.prompter.texts(), QStringList({"Device will reboot, continue?"}));
 }
 
 void TestSystemPage::restoreWritesFactoryDefaultThenRestart()
 {
-  SimulatorFixture sim;
   SimulatorFixture::Options options;
   options.rebootSeconds = 1;
   // After the reset the device comes up at its default address: silent here.
   options.scenario = R"({"resetMovesAddress": true})";
-  QxScriptedPrompter prompter;
-  auto form = startMainWindow(sim, options);
-  QVERIFY(form);
-  auto page = std::make_unique<TFM_Sytem>();
-  page->show();
-  QVERIFY(settle(*page));
+  Module module;
+  QVERIFY(start(module, options));
   WaitWatch watch(countFromTwo);
 
-  prompter.queueAnswers({Button::Ok});
-  const int mark = sim.mark();
-  click(*page, "Button2");
+  module.prompter.queueAnswers({Button::Ok});
+  const int mark = module.sim.mark();
+  click(*module.page, "Button2");
 
   QVERIFY(watch.closed);
   QCOMPARE(watch.caption, "System is rebooting, please waiting.....!");
@@ -282,7 +280,7 @@ void TestSystemPage::restoreWritesFactoryDefaultThenRestart()
 
   // Two SETs of one variable each, both answered: the factory reset alone
   // did not restart the device before the page's own Restart.
-  const auto entries = sim.entriesSince(mark);
+  const auto entries = module.sim.entriesSince(mark);
   QCOMPARE(describeSets(entries), QStringList({kFactoryDefault, kRestart}));
   for (const JournalEntry& set : setsOf(entries))
     QCOMPARE(set.errorStatus, 0);
