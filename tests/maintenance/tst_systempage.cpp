@@ -239,9 +239,11 @@ void TestSystemPage::restartWaitsUntilTheDeviceIsBack()
   QVERIFY(watch.closed);
   QCOMPARE(watch.caption, "System is rebooting, please waiting.....");
   QCOMPARE(watch.restartText, "The device is restarting.");
-  // It closed because the lamp poll found the device again, before its
-  // not-ready limit (six ticks at count 1).
+  // It closed because the lamp poll found the device again after the
+  // restart (3 s), not at its second tick while the restart was under way,
+  // and before its not-ready limit (six ticks at count 1).
   QVERIFY(watch.readyAtClose);
+  QVERIFY(watch.shownMs > 3000);
   QVERIFY(watch.shownMs < 7 * 1200);
 
   const auto entries = module.sim.entriesSince(mark);
