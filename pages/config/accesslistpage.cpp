@@ -21,6 +21,8 @@ constexpr int kDisableIndex = 0;
 // The columns of an address table: the slot number, then the address.
 constexpr int kSlotColumn = 0;
 constexpr int kAddressColumn = 1;
+// Room beside a cell's text for the grid and the cell's margins.
+constexpr int kCellPadding = 16;
 
 const QString kSetOk = QStringLiteral("Set OK!");
 const QString kSetError = QStringLiteral("Set error!");
@@ -86,6 +88,18 @@ void QxAccessListPage::addFilter(Filter& filter, qap::BindingSettings mode, qap:
 
   filter.list = &addBinding<New_req2Edit>(addressTable);
   filter.list->BindListView(controls_.list);
+  fitAddressColumn();
+}
+
+void QxAccessListPage::fitAddressColumn()
+{
+  // The longest address shows whole.
+  QTreeWidget* const list = controls_.list;
+  const QString longest = kind_.address == qap::AccessAddressKind::Mac ? QStringLiteral("DDDDDDDDDDDD")
+                                                                       : QStringLiteral("255.255.255.255");
+  const int needed = list->fontMetrics().horizontalAdvance(longest) + kCellPadding;
+  if (list->columnWidth(kAddressColumn) < needed)
+    list->setColumnWidth(kAddressColumn, needed);
 }
 
 void QxAccessListPage::refreshFilter(Filter& filter)

@@ -103,6 +103,7 @@ protected:
 
 private:
   void setBusy(bool busy);
+  void fitAddressColumn();
   void readAddresses(Filter& filter);
   void slotsReadDone(Filter& filter, const QxSNMPError& result);
   void slotWriteDone(Filter& filter, const QxSNMPError& result);

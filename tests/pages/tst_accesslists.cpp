@@ -154,6 +154,10 @@ void TestAccessLists::opensWithDeviceValues()
   QCOMPARE(text(*page, "CB_FilterCtrl"), mode);
   // Empty slots are not listed; the ID is the position in the list.
   QCOMPARE(listed(*page, list), rows);
+  // The addresses show whole.
+  const auto* view = page->findChild<QTreeWidget*>(listOf(list));
+  for (const QString& row : rows)
+    QVERIFY(view->columnWidth(1) > view->fontMetrics().horizontalAdvance(row.section(' ', 1)));
   QCOMPARE(status(*page, "StatusBar1"), "Get OK!");
   const auto* entry = page->findChild<QLineEdit*>(entryOf(list));
   QCOMPARE(entry->maxLength(), maxLength);
