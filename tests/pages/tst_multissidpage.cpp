@@ -400,6 +400,10 @@ void TestMultiSsidPage::applyWritesInOrder_data()
                      "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=SSIDa3 3.4.3.1.4.1.3=1 3.4.3.1.5.1.3=0 3.4.3.1.12.1.3=1",
                      "2.1.1.1.7.1=1"}
       << QStringList{};
+  // The band chosen by the states is the one whose primary row is shown and written.
+  QTest::newRow("11g only, its primary without VLAN tagging")
+      << R"({"set": {"3.4.2.1.1.1": 0, "3.4.2.1.1.2": 1}})" << QStringList{}
+      << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1"} << QStringList{kApMode11g};
   QTest::newRow("band moved to 11g")
       << kFactory << QStringList{"radio:11g"} << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1"}
       << QStringList{kApMode11g};
@@ -464,6 +468,9 @@ void TestMultiSsidPage::refusedEntryWritesNothing_data()
       << "QAP-5100: Please input  Hexadecimal digits!" << "KeyValEdit";
   QTest::newRow("VLAN ID empty") << R"({"set": {"3.4.1.1.1.1": 1}})" << QStringList{"type:GroupIDEdit="}
                                  << "Warning: Please input VLAN ID!" << "GroupIDEdit";
+  QTest::newRow("VLAN ID beyond 4094") << R"({"set": {"3.4.1.1.1.1": 1}})" << QStringList{"type:GroupIDEdit=4095"}
+                                      << "Warning: (QxCommon) Please enter a number between 1 and 4094!"
+                                      << "GroupIDEdit";
   QTest::newRow("RADIUS server unset")
       << R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1}})"
       << QStringList{"row:Multi-SSID1 11a", "choose:SecurityCombo=WPA-Enterprise"}
