@@ -74,6 +74,8 @@ QString Device::start()
     addLog(QStringLiteral("WIRELESS"), QStringLiteral("802.11a radio on channel %1").arg(numberAt(QStringLiteral("2.1.1.1.3.1"))));
     addLog(QStringLiteral("WIRELESS"), QStringLiteral("802.11g radio on channel %1").arg(numberAt(QStringLiteral("2.1.1.1.3.2"))));
     addLog(QStringLiteral("NOTICE"), QStringLiteral(" SNTP server not reachable"));
+    if (m_scenario.log.lines)
+        m_log = *m_scenario.log.lines;
     return {};
 }
 
@@ -344,7 +346,7 @@ void Device::startOperation(const Oid &oid, Done done)
     if (def->name == QLatin1String("tftpcommand")) {
         transferConfiguration(quint16(def->current.number), std::move(done));
     } else if (def->name == QLatin1String("getLog")) {
-        deliverFile(QStringLiteral("6.5.1.1.0"), QStringLiteral("6.5.1.2.0"), (m_log.join(QLatin1Char('\n')) + QLatin1Char('\n')).toLatin1(), std::move(done));
+        deliverFile(QStringLiteral("6.5.1.1.0"), QStringLiteral("6.5.1.2.0"), m_scenario.log.file(m_log), std::move(done));
     } else if (def->name == QLatin1String("sntpGetList")) {
         deliverFile(QStringLiteral("4.4.6.1.0"), QStringLiteral("4.4.6.2.0"), zoneList(), std::move(done));
     } else {
@@ -517,6 +519,11 @@ void Device::transferConfiguration(quint16 command, Done done)
 
 void Device::deliverFile(const QString &serverOid, const QString &fileOid, const QByteArray &content, Done done)
 {
+    if (!m_scenario.tftpDeliver) {
+        // a device that acknowledges the request and never sends the file
+        QTimer::singleShot(0, this, [this, done] { operationFinished(done, 0); });
+        return;
+    }
     QHostAddress server;
     QString file;
     if (!transferTarget(serverOid, fileOid, server, file)) {

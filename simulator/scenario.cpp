@@ -247,7 +247,8 @@ QString Scenario::load(const QString &path, ObjectStore &store)
     const QJsonObject tftp = root.value(QStringLiteral("tftp")).toObject();
     tftpTimeoutMs = tftp.value(QStringLiteral("timeoutMs")).toInt(tftpTimeoutMs);
     tftpAttempts = tftp.value(QStringLiteral("attempts")).toInt(tftpAttempts);
-    return {};
+    tftpDeliver = tftp.value(QStringLiteral("deliver")).toBool(tftpDeliver);
+    return log.load(root.value(QStringLiteral("log")));
 }
 
 }  // namespace sim

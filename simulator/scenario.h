@@ -2,6 +2,7 @@
 #pragma once
 
 #include "clientschedule.h"
+#include "logscenario.h"
 #include "objectstore.h"
 #include "tablerows.h"
 
@@ -27,6 +28,8 @@ struct Scenario {
     int tftpTimeoutMs = 1000;            // retransmission time-out of the device's TFTP client
     int tftpAttempts = 5;                // transmissions of one packet before the transfer fails
     ClientSchedule clientSchedule;       // client tables of successive collections
+    bool tftpDeliver = true;             // false: file requests are acknowledged, nothing is sent
+    LogScenario log;                     // the log's lines and the size of the delivered log file
 
     // Reads a scenario file and applies its object changes to the store. Returns an error text,
     // empty on success.
