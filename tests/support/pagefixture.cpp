@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -115,8 +116,14 @@ void choose(QWidget& page, const QString& name, const QString& item)
 
 void click(QWidget& page, const QString& name)
 {
-    if (auto* button = find<QAbstractButton>(page, name))
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    auto* button = find<QAbstractButton>(page, name);
+    if (!button)
+        return;
+    // A check box or radio button takes clicks on its indicator and text
+    // only, not on the rest of a wide cell: click the indicator.
+    const bool indicator = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
+    const QPoint at = indicator ? QPoint(button->height() / 2, button->height() / 2) : button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, {}, at);
 }
 
 QString status(const QWidget& page, const QString& bar)
