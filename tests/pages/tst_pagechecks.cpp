@@ -1,9 +1,11 @@
 // The pure checks behind the pages: the MAC range end shown on the device
-// information page, the LAN page's subnet mask check, and how the
-// administrator page finds this station among the administrator addresses.
+// information page, the LAN page's subnet mask check, how the
+// administrator page finds this station among the administrator addresses,
+// and the SNTP page's reading of the device's zone list.
 #include "localaddress.h"
 #include "macrange.h"
 #include "subnetmask.h"
+#include "timezones.h"
 
 #include <QTest>
 
@@ -18,6 +20,8 @@ private slots:
   void sameIPv4Address_data();
   void sameIPv4Address();
   void localAddressTowardsDevice();
+  void daylightZones_data();
+  void daylightZones();
 };
 
 void TestPageChecks::macRangeEnd_data()
@@ -123,6 +127,40 @@ void TestPageChecks::localAddressTowardsDevice()
   QCOMPARE(qap::localAddressTowards("not a host name!", 161), std::nullopt);
 }
 
+
+void TestPageChecks::daylightZones_data()
+{
+  QTest::addColumn<QByteArray>("zoneList");
+  // The zone items the list marks (counting from 0).
+  QTest::addColumn<QList<int>>("marked");
+  QTest::newRow("empty file") << QByteArray() << QList<int>{};
+  QTest::newRow("first character decides")
+      << QByteArray("1 x\n0 x\n9\n 1 leading blank\nx1\n2") << QList<int>{0, 2, 5};
+  // Line 26 is "(GMT) Greenwich Mean Time : Dublin, Edinburgh, Lisbon, London".
+  QTest::newRow("line 26") << QByteArray(26, '\n') + "1 27\n" << QList<int>{26};
+  QTest::newRow("empty lines mark nothing") << QByteArray("\n\n1\n") << QList<int>{2};
+  QTest::newRow("CRLF") << QByteArray("1\r\n0\r\n1\r\n") << QList<int>{0, 2};
+  QByteArray longList;
+  for (int i = 0; i < 80; ++i)
+    longList += "1\n";
+  // Only the 75 zones count; the lines after them are ignored.
+  QList<int> all;
+  for (int i = 0; i < qap::kTimeZoneCount; ++i)
+    all << i;
+  QTest::newRow("more than 75 lines") << longList << all;
+}
+
+void TestPageChecks::daylightZones()
+{
+  QFETCH(QByteArray, zoneList);
+  QFETCH(QList<int>, marked);
+  const qap::DaylightZones zones = qap::ReadDaylightZones(zoneList);
+  QList<int> found;
+  for (int i = 0; i < qap::kTimeZoneCount; ++i)
+    if (zones[static_cast<size_t>(i)])
+      found << i;
+  QCOMPARE(found, marked);
+}
 
 QTEST_APPLESS_MAIN(TestPageChecks)
 #include "tst_pagechecks.moc"
