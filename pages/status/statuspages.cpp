@@ -6,6 +6,7 @@
 #include "information.h"
 #include "static.h"
 #include "wdsinfo.h"
+#include "logset.h"
 
 namespace qap {
 
@@ -18,6 +19,7 @@ PageEntries statusPages()
       {Page::ClientInfo, &createPage<TFM_ClientInfo>},
       {Page::WdsInfo, &createPage<TFM_WdsInfo>},
       {Page::Stats, &createPage<TFM_Static>},
+      {Page::LogSetting, &createPage<TLogSetForm>},
   };
   return entries;
 }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -28,7 +29,12 @@ private:
 void TestPageMenu::initTestCase()
 {
   ensureSession();
-  QVERIFY2(sim_.start(), qPrintable(sim_.error()));
+  // The device's files go to the port the pages' TFTP server takes for 69.
+  const quint16 tftpPort = freeUdpPort();
+  qputenv("QAP5100_TFTP_PORT", QByteArray::number(tftpPort));
+  SimulatorFixture::Options options;
+  options.tftpPort = tftpPort;
+  QVERIFY2(sim_.start(options), qPrintable(sim_.error()));
 }
 
 void TestPageMenu::menuOpensPage_data()
@@ -54,6 +60,7 @@ void TestPageMenu::menuOpensPage_data()
   QTest::newRow("Advanced, Filters, Wireless MAC ACL") << "adWirelessMACACL1" << "TFM_WMACACL" << "CB_FilterCtrl" << "Accept";
   QTest::newRow("Advanced, Filters, Wireless IP ACL") << "adWirelessIPACL1" << "TFM_WIPACL" << "CB_FilterCtrl" << "Disable";
   QTest::newRow("System, System Setting") << "sySystemSetting1" << "TFM_Sytem" << "CB_Restart" << "Nothing";
+  QTest::newRow("Status, Log, Log Setting") << "stLogSetting1" << "TLogSetForm" << "LogServerEdit" << "";
 }
 
 void TestPageMenu::menuOpensPage()
@@ -64,8 +71,11 @@ void TestPageMenu::menuOpensPage()
   QFETCH(QString, shows);
   QxScriptedPrompter prompter;
   TMainForm form;
-  // The main window is not started here: the session is pointed at the simulator directly.
+  // The main window is not started here: the session is pointed at the simulator directly,
+  // and the device's address and mask are what the main window's poll would have read.
   pointSessionAt(sim_);
+  form.findChild<QLineEdit*>("IPAddressEdit")->setText(sim_.address());
+  form.findChild<QLineEdit*>("SubMaskEdit")->setText("255.0.0.0");
 
   auto* action = form.findChild<QAction*>(item);
   QVERIFY(action);
