@@ -11,6 +11,15 @@ FileFromDevice::FileFromDevice(QObject* parent) : QObject(parent)
           [this](PageTransfer::State state) { finish(state == PageTransfer::State::Complete); });
 }
 
+bool FileFromDevice::listen()
+{
+  // The server's wait for the device in units of 10 ms, and its sends of one block.
+  constexpr int timeout = 5000;
+  constexpr int sends = 3;
+  transfer_.setTimeout(timeout, sends);
+  return transfer_.listen();
+}
+
 bool FileFromDevice::expect(const QString& deviceAddress, const QString& fileName,
                             std::chrono::milliseconds requestTimeout)
 {

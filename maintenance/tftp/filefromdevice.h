@@ -6,7 +6,7 @@
 // transfer that has not begun; a transfer under way gets its own outcome.
 //
 //   qap::FileFromDevice log_;                       // a member of the page
-//   log_.transfer().listen() ...                    // as PageTransfer
+//   if (!log_.listen()) ... log_.transfer().initErrorText()
 //   log_.expect(deviceAddress, "LogFile.RD", 10s);  // before the request
 //   ... the request's answer: log_.acknowledged(), or log_.abandon() on failure
 //   on received(true): read log_.filePath()
@@ -29,6 +29,9 @@ public:
   explicit FileFromDevice(QObject* parent = nullptr);
 
   PageTransfer& transfer() { return transfer_; }
+  // Opens the server on the well-known port (see PageTransfer::listen) with
+  // the wait for the device of these pages: 50 s for each packet, three sends.
+  bool listen();
 
   // Expects `fileName` from the device at `deviceAddress`, whose answer to
   // the request may take up to `requestTimeout`. A file of that name from an

@@ -6,6 +6,7 @@
 #include "lan.h"
 #include "multissid.h"
 #include "performace.h"
+#include "sntp.h"
 #include "wipacl.h"
 #include "wlanpart.h"
 #include "wmacacl.h"
@@ -24,6 +25,7 @@ PageEntries configPages()
       {Page::EthernetFilter, &createPage<TFM_EthernetFilter>},
       {Page::WirelessMacAcl, &createPage<TFM_WMACACL>},
       {Page::WirelessIpAcl, &createPage<TFM_WIPACL>},
+      {Page::Sntp, &createPage<TFM_SNTP>},
   };
   return entries;
 }

@@ -4,9 +4,10 @@
 #include "devinfo.h"
 #include "indication.h"
 #include "information.h"
-#include "static.h"
-#include "wdsinfo.h"
 #include "logset.h"
+#include "static.h"
+#include "systemlog.h"
+#include "wdsinfo.h"
 
 namespace qap {
 
@@ -19,6 +20,7 @@ PageEntries statusPages()
       {Page::ClientInfo, &createPage<TFM_ClientInfo>},
       {Page::WdsInfo, &createPage<TFM_WdsInfo>},
       {Page::Stats, &createPage<TFM_Static>},
+      {Page::ViewLog, &createPage<TLogForm>},
       {Page::LogSetting, &createPage<TLogSetForm>},
   };
   return entries;

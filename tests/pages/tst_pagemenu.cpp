@@ -60,7 +60,11 @@ void TestPageMenu::menuOpensPage_data()
   QTest::newRow("Advanced, Filters, Wireless MAC ACL") << "adWirelessMACACL1" << "TFM_WMACACL" << "CB_FilterCtrl" << "Accept";
   QTest::newRow("Advanced, Filters, Wireless IP ACL") << "adWirelessIPACL1" << "TFM_WIPACL" << "CB_FilterCtrl" << "Disable";
   QTest::newRow("System, System Setting") << "sySystemSetting1" << "TFM_Sytem" << "CB_Restart" << "Nothing";
-  QTest::newRow("Status, Log, Log Setting") << "stLogSetting1" << "TLogSetForm" << "LogServerEdit" << "";
+  QTest::newRow("Tool, SNTP") << "tSNTP1" << "TFM_SNTP" << "LabRSNTPTimeZone"
+                              << "(GMT) Greenwich Mean Time : Dublin, Edinburgh, Lisbon, London";
+  // The log is asked for once the transfer settings are read.
+  QTest::newRow("Status, Log, View Log") << "stViewLog1" << "TLogForm" << "FileNameEdit" << "LogFile.RD";
+  QTest::newRow("Status, Log, Log Setting") << "stLogSetting1" << "TLogSetForm" << "SysLevCeBox" << "checked";
 }
 
 void TestPageMenu::menuOpensPage()

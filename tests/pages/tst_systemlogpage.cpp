@@ -1,0 +1,182 @@
+// The log view against the device simulator, whose log really travels by
+// TFTP to the module's server: odd lines, files at block boundaries, fetches
+// that fail or never come (never "Get OK!" then), and "Clear".
+#include "systemlog.h"
+#include "transferpagefixture.h"
+
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace qaptest;
+
+namespace {
+
+QString pageStatus(const QWidget& page)
+{
+  return status(page, "StatusBar1");
+}
+
+// The rows of the view, "time|type|message" each.
+QStringList rowsOf(const QWidget& page)
+{
+  QStringList rows;
+  const auto* view = page.findChild<QTreeWidget*>("ViewListView");
+  for (int i = 0; i < view->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = view->topLevelItem(i);
+    rows << item->text(0) + "|" + item->text(1) + "|" + item->text(2);
+  }
+  return rows;
+}
+
+// A scenario whose log has these lines (JSON strings).
+QString withLines(const QStringList& jsonLines)
+{
+  return QStringLiteral(R"({"log": {"lines": [%1]}})").arg(jsonLines.join(", "));
+}
+
+const QString kFetchSet = QStringLiteral("6.5.1.1.0=127.0.0.1 6.5.1.2.0=LogFile.RD 6.5.1.3.0=1");
+// Long enough for the countdown after an acknowledged request.
+constexpr int kOutcomeMs = 8000;
+
+}  // namespace
+
+class TestSystemLogPage : public QObject {
+  Q_OBJECT
+
+private slots:
+  void showsTheLogWithOddLines();
+  void logFileAtBlockBoundaries_data();
+  void logFileAtBlockBoundaries();
+  void fetchWithoutTheFile_data();
+  void fetchWithoutTheFile();
+  void clearEmptiesViewAndDevice();
+  void closesWhenItsServerCannotListen();
+};
+
+void TestSystemLogPage::showsTheLogWithOddLines()
+{
+  TransferPageFixture fx;
+  QVERIFY2(fx.startWithTransfers(withLines({
+               R"("Jan 01 00:00:01\t[SYSACT]System started")",
+               R"("")",
+               R"("  Jan 01 00:00:02 \t[WIRELESS] 802.11g radio on")",
+               R"("no tab and no brackets")",
+               R"("Jan 01 00:00:03\tno brackets")",
+               R"("[NOTICE]no tab")",
+               R"("Jan 01 00:00:04\t[NOTICE cut short")",
+               R"("")",
+           })),
+           qPrintable(fx.error()));
+  auto page = fx.open<TLogForm>();
+
+  QTRY_COMPARE_WITH_TIMEOUT(pageStatus(*page), "Get OK!", kOutcomeMs);
+  QCOMPARE(rowsOf(*page), QStringList({
+                              "Jan 01 00:00:01|SYSACT|System started",
+                              "Jan 01 00:00:02|WIRELESS| 802.11g radio on",
+                              "||no tab and no brackets",
+                              "Jan 01 00:00:03||no brackets",
+                              "|NOTICE|no tab",
+                              "Jan 01 00:00:04||NOTICE cut short",
+                          }));
+  QCOMPARE(page->windowTitle(), "Status \\ Log");
+  // The device answers the request once the log is sent; the journal has it then.
+  QVERIFY(fx.sim.waitForEntries(3));
+  QCOMPARE(pdusOf(fx.sim.journal()), QStringList({"GET", "GET", "SET"}));
+  QCOMPARE(describeSets(fx.sim.journal()), QStringList({kFetchSet}));
+  for (const char* hidden : {"ServerEdit", "FileNameEdit", "GetCoBox", "Bt_Clear", "GetBtn"})
+    QVERIFY2(page->findChild<QWidget*>(hidden)->isHidden(), hidden);
+  QVERIFY(isEnabled(*page, "Clear_Btn"));
+  QCOMPARE(unnamedFields(*page).join(" "), QString());
+  QVERIFY(fx.prompter.shown.isEmpty());
+  QTest::keyClick(page.get(), Qt::Key_Escape);
+  QVERIFY(page->isHidden());
+}
+
+void TestSystemLogPage::logFileAtBlockBoundaries_data()
+{
+  // The simulator's log of N bytes is made of 64-byte lines, the last one cut
+  // short: a block lost or doubled changes the rows or their last one.
+  const QString full = "Jan 01 00:00:00|NOTICE|Filler line %1 " + QString(20, QLatin1Char('.'));
+  QTest::addColumn<int>("bytes");
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<QString>("lastRow");
+  QTest::newRow("empty log") << 0 << 0 << "";
+  QTest::newRow("511 bytes") << 511 << 8 << full.arg("000008");
+  QTest::newRow("512 bytes, an empty last block") << 512 << 8 << full.arg("000008");
+  QTest::newRow("513 bytes") << 513 << 9 << "||J";
+  QTest::newRow("1024 bytes") << 1024 << 16 << full.arg("000016");
+  QTest::newRow("several blocks") << 5000 << 79 << "||Jan 01 0";
+}
+
+void TestSystemLogPage::logFileAtBlockBoundaries()
+{
+  QFETCH(int, bytes);
+  QFETCH(int, rows);
+  QFETCH(QString, lastRow);
+  TransferPageFixture fx;
+  QVERIFY2(fx.startWithTransfers(QStringLiteral(R"({"log": {"bytes": %1}})").arg(bytes)), qPrintable(fx.error()));
+  auto page = fx.open<TLogForm>();
+
+  QTRY_COMPARE_WITH_TIMEOUT(pageStatus(*page), "Get OK!", kOutcomeMs);
+  const QStringList shown = rowsOf(*page);
+  QCOMPARE(shown.size(), rows);
+  if (rows > 0)
+    QCOMPARE(shown.last(), lastRow);
+}
+
+void TestSystemLogPage::fetchWithoutTheFile_data()
+{
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<bool>("sendsElsewhere");
+  QTest::addColumn<int>("sets");
+  // The device acknowledges the request and never sends: the countdown ends the wait.
+  QTest::newRow("file never sent") << R"({"tftp": {"deliver": false}})" << false << 1;
+  // The device's own transfer fails and it answers the request with genErr.
+  QTest::newRow("device sends elsewhere") << R"({"tftp": {"timeoutMs": 200, "attempts": 2}})" << true << 1;
+  // Nothing is asked of the device when the transfer settings cannot be read.
+  QTest::newRow("read fails") << R"({"errors": {"6.5.1.2.0": 5}})" << false << 0;
+}
+
+void TestSystemLogPage::fetchWithoutTheFile()
+{
+  QFETCH(QString, scenario);
+  QFETCH(bool, sendsElsewhere);
+  QFETCH(int, sets);
+  TransferPageFixture fx;
+  QVERIFY2(fx.startWithTransfers(scenario, sendsElsewhere ? freeUdpPort() : 0), qPrintable(fx.error()));
+  auto page = fx.open<TLogForm>();
+
+  QTRY_COMPARE_WITH_TIMEOUT(pageStatus(*page), "Get file fail!", kOutcomeMs);
+  QCOMPARE(fx.sim.setsSince(0).size(), sets);
+  QCOMPARE(rowsOf(*page), QStringList());
+  // The outcome stays: nothing later turns it into "Get OK!".
+  QTest::qWait(1500);
+  QCOMPARE(pageStatus(*page), "Get file fail!");
+  QVERIFY(fx.prompter.shown.isEmpty());
+}
+
+void TestSystemLogPage::clearEmptiesViewAndDevice()
+{
+  TransferPageFixture fx;
+  QVERIFY2(fx.startWithTransfers(withLines({R"("Jan 01 00:00:01\t[SYSACT]System started")"})), qPrintable(fx.error()));
+  auto page = fx.open<TLogForm>();
+  QTRY_COMPARE_WITH_TIMEOUT(pageStatus(*page), "Get OK!", kOutcomeMs);
+  QCOMPARE(rowsOf(*page).size(), 1);
+
+  const int mark = fx.sim.mark();
+  click(*page, "Clear_Btn");
+  QCOMPARE(rowsOf(*page), QStringList());
+  QTRY_COMPARE(fx.sim.setsSince(mark).size(), 1);
+  QCOMPARE(describeSets(fx.sim.setsSince(mark)), QStringList({"6.5.2.6.0=1"}));
+  QCOMPARE(fx.sim.setsSince(mark)[0].errorStatus, 0);
+  QTRY_VERIFY(isEnabled(*page, "Clear_Btn"));
+  QCOMPARE(pageStatus(*page), "Get OK!");
+}
+
+void TestSystemLogPage::closesWhenItsServerCannotListen()
+{
+  verifyClosesWithoutServer<TLogForm>();
+}
+
+QTEST_MAIN(TestSystemLogPage)
+#include "tst_systemlogpage.moc"
