@@ -18,6 +18,14 @@ const char kConfiguredDevice[] = R"({"set": {"6.5.2.3.0": 1, "6.5.2.4.0": 0, "6.
   "6.5.2.1.0": 1, "6.5.2.2.0": "192.168.0.9", "6.5.3.1.0": 2, "6.5.3.2.0": "192.168.0.25",
   "6.5.3.3.0": "ap@example.com", "6.5.3.4.0": "admin@example.com"}})";
 
+// The configured device whose SETs of one object fail with genErr; reads of it answer.
+QString withWriteError(const QString& oid)
+{
+  QString scenario = QString::fromLatin1(kConfiguredDevice);
+  scenario.chop(1);
+  return scenario + QStringLiteral(R"(, "writeErrors": {"%1": 5}})").arg(oid);
+}
+
 const QStringList kMailEdits{"EDT_Server", "EDT_Sender", "EDT_Recipient"};
 const QStringList kFields{"SysLevCeBox", "WirelessLevCeBox", "NoticeLevCeBox", "LogServerEdit", "CB_SMTPStatus",
                           "EDT_Server", "EDT_Sender", "EDT_Recipient"};
@@ -56,6 +64,8 @@ private slots:
   void refusesInvalidEntry();
   void emptyServerAndMailOffWriteNoServerAndSwitchOnly();
   void serverAndMailWriteEverything();
+  void failedLogWriteLeavesMailUnwritten();
+  void refusedMailWriteIsReported();
   void failedReadKeepsApplyDisabled_data();
   void failedReadKeepsApplyDisabled();
 };
@@ -191,6 +201,43 @@ void TestLogSetPage::serverAndMailWriteEverything()
   // Read back: what the device now holds.
   QCOMPARE(texts(*page, kFields), QStringList({"checked", "checked", "unchecked", "10.0.0.9", "checked",
                                                "10.0.0.25", "ap@example.com", "ops@example.com"}));
+}
+
+void TestLogSetPage::failedLogWriteLeavesMailUnwritten()
+{
+  // The device reads the remote server's switch but refuses to take it.
+  PageFixture fx;
+  QVERIFY2(fx.start(withWriteError("6.5.2.1.0")), qPrintable(fx.error()));
+  auto page = openPage(fx);
+
+  const int mark = fx.sim.mark();
+  click(*page, "Bt_Apply");
+
+  const auto sets = fx.sim.setsSince(mark);
+  QCOMPARE(describeSets(sets), QStringList({"6.5.2.3.0=1 6.5.2.4.0=0 6.5.2.5.0=1 6.5.2.1.0=1 6.5.2.2.0=192.168.0.9"}));
+  QCOMPARE(sets[0].errorStatus, 5);
+  QCOMPARE(pageStatus(*page), "Set Error!");
+  QVERIFY(isEnabled(*page, "Bt_Apply"));
+  QTest::qWait(200);
+  QCOMPARE(fx.sim.setsSince(mark).size(), 1);
+}
+
+void TestLogSetPage::refusedMailWriteIsReported()
+{
+  // The log settings go through; the device refuses the mail settings.
+  PageFixture fx;
+  QVERIFY2(fx.start(withWriteError("6.5.3.3.0")), qPrintable(fx.error()));
+  auto page = openPage(fx);
+
+  const int mark = fx.sim.mark();
+  click(*page, "Bt_Apply");
+  QTRY_COMPARE(fx.sim.setsSince(mark).size(), 2);
+  const auto sets = fx.sim.setsSince(mark);
+  QCOMPARE(sets[0].errorStatus, 0);
+  QCOMPARE(sets[1].errorStatus, 5);
+  // The outcome is the mail write's own, not that it was sent.
+  QTRY_COMPARE(pageStatus(*page), "Set Error!");
+  QTRY_VERIFY(isEnabled(*page, "Bt_Apply"));
 }
 
 void TestLogSetPage::failedReadKeepsApplyDisabled_data()

@@ -57,7 +57,9 @@ private slots:
   void closeRefusedWhileWriting();
   void refusesInvalidServer();
   void zoneListNeverSentKeepsDeviceDaylight();
+  void refusedListRequestKeepsApplyDisabled();
   void failedReadKeepsApplyDisabled();
+  void failedWriteIsReported();
   void closesWhenItsServerCannotListen();
 };
 
@@ -183,6 +185,20 @@ void TestSntpPage::zoneListNeverSentKeepsDeviceDaylight()
   QCOMPARE(describeSets(fx.sim.setsSince(mark)), QStringList({"4.4.1.0=0.0.0.0 4.4.2.0=26 4.4.4.0=1"}));
 }
 
+void TestSntpPage::refusedListRequestKeepsApplyDisabled()
+{
+  TransferPageFixture fx;
+  QVERIFY2(fx.startWithTransfers(R"({"writeErrors": {"4.4.6.3.0": 5}})"), qPrintable(fx.error()));
+  auto page = fx.open<TFM_SNTP>();
+
+  QTRY_VERIFY(!page->anyBindingBusy());
+  QTest::qWait(200);
+  QVERIFY(!pageStatus(*page).isEmpty());
+  QVERIFY(pageStatus(*page) != "Get OK.");
+  QVERIFY(pageStatus(*page) != "Getting...");
+  QVERIFY(!isEnabled(*page, "Bt_Apply"));
+}
+
 void TestSntpPage::failedReadKeepsApplyDisabled()
 {
   TransferPageFixture fx;
@@ -195,6 +211,17 @@ void TestSntpPage::failedReadKeepsApplyDisabled()
   QVERIFY(!isEnabled(*page, "Bt_Apply"));
   QVERIFY(pageStatus(*page) != "Get OK.");
   QVERIFY(!pageStatus(*page).isEmpty());
+}
+
+void TestSntpPage::failedWriteIsReported()
+{
+  TransferPageFixture fx;
+  QVERIFY2(fx.startWithTransfers(R"({"writeErrors": {"4.4.2.0": 5}})"), qPrintable(fx.error()));
+  auto page = openWithList(fx);
+
+  click(*page, "Bt_Apply");
+  QTRY_COMPARE(pageStatus(*page), "Setting error!");
+  QVERIFY(isEnabled(*page, "Bt_Apply"));
 }
 
 void TestSntpPage::closesWhenItsServerCannotListen()

@@ -50,6 +50,7 @@ private slots:
   void fetchWithoutTheFile_data();
   void fetchWithoutTheFile();
   void clearEmptiesViewAndDevice();
+  void refusedClearIsReported();
   void closesWhenItsServerCannotListen();
 };
 
@@ -133,6 +134,7 @@ void TestSystemLogPage::fetchWithoutTheFile_data()
   QTest::newRow("file never sent") << R"({"tftp": {"deliver": false}})" << false << 1;
   // The device's own transfer fails and it answers the request with genErr.
   QTest::newRow("device sends elsewhere") << R"({"tftp": {"timeoutMs": 200, "attempts": 2}})" << true << 1;
+  QTest::newRow("request refused") << R"({"writeErrors": {"6.5.1.3.0": 5}})" << false << 1;
   // Nothing is asked of the device when the transfer settings cannot be read.
   QTest::newRow("read fails") << R"({"errors": {"6.5.1.2.0": 5}})" << false << 0;
 }
@@ -171,6 +173,21 @@ void TestSystemLogPage::clearEmptiesViewAndDevice()
   QCOMPARE(fx.sim.setsSince(mark)[0].errorStatus, 0);
   QTRY_VERIFY(isEnabled(*page, "Clear_Btn"));
   QCOMPARE(pageStatus(*page), "Get OK!");
+}
+
+void TestSystemLogPage::refusedClearIsReported()
+{
+  TransferPageFixture fx;
+  QVERIFY2(fx.startWithTransfers(R"({"writeErrors": {"6.5.2.6.0": 5}})"), qPrintable(fx.error()));
+  auto page = fx.open<TLogForm>();
+  QTRY_COMPARE_WITH_TIMEOUT(pageStatus(*page), "Get OK!", kOutcomeMs);
+  QVERIFY(!rowsOf(*page).isEmpty());
+
+  click(*page, "Clear_Btn");
+  // The view empties at once all the same; the refusal is reported.
+  QCOMPARE(rowsOf(*page), QStringList());
+  QTRY_COMPARE(pageStatus(*page), "Clear log fail!");
+  QVERIFY(isEnabled(*page, "Clear_Btn"));
 }
 
 void TestSystemLogPage::closesWhenItsServerCannotListen()
