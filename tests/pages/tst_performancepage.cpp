@@ -158,6 +158,9 @@ void TestPerformancePage::leavingNumberEditWarns()
   auto page = fx.open<TFM_Performace>();
   page->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(page.get()));
+  // A page refuses to close while a read is outstanding: let the
+  // asynchronous auto-scan read finish before the Escape below.
+  QTRY_VERIFY(!page->anyBindingBusy());
 
   // The edit keeps the focus and its text; RTS is emptied.
   auto* beacon = page->findChild<QLineEdit*>("Ed_BeInta");
