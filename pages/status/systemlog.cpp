@@ -167,7 +167,8 @@ void TLogForm::showLog(const QByteArray& content)
   for (const qap::LogEntry& entry : qap::ParseLog(content))
     rows.append(new QTreeWidgetItem(QStringList{entry.time, entry.type, entry.message}));
   view->addTopLevelItems(rows);
-  for (int column = 0; column < view->columnCount() - 1; ++column)
+  // Messages are shown whole; a long one scrolls sideways.
+  for (int column = 0; column < view->columnCount(); ++column)
     view->resizeColumnToContents(column);
 }
 
