@@ -105,7 +105,7 @@ std::optional<Value> Device::read(const Oid &oid) const
     const ObjectDef *def = m_store.find(oid);
     if (!def || !visible(*def))
         return std::nullopt;
-    return valueOf(*def);
+    return m_wireless.shown(*def, valueOf(*def));
 }
 
 std::optional<std::pair<Oid, Value>> Device::next(const Oid &oid) const
@@ -123,7 +123,7 @@ std::optional<std::pair<Oid, Value>> Device::next(const Oid &oid) const
     const auto &objects = m_store.objects();
     for (auto it = objects.upper_bound(oid); it != objects.end(); ++it)
         if (visible(it->second))
-            return std::pair(it->first, valueOf(it->second));
+            return std::pair(it->first, m_wireless.shown(it->second, valueOf(it->second)));
     return std::nullopt;
 }
 
@@ -288,6 +288,8 @@ int Device::check(const Oid &oid, const Value &value) const
     const ObjectDef *def = m_store.find(oid);
     if (!def || !visible(*def))
         return 11;   // noCreation: the device has no such instance
+    if (m_wireless.keepsStoredKey(*def, value))
+        return 0;
     if (const int status = m_store.check(*def, value))
         return status;
     // taking over a configuration needs one that a TFTP get has brought in
@@ -301,7 +303,7 @@ void Device::write(const Oid &oid, const Value &value)
     ObjectDef *target = m_store.storage(oid);
     if (target && argument(target->computed, 0) == QLatin1String("validkey"))
         target = m_store.find(validKeyOid(argument(target->computed, 1)));
-    if (!target)
+    if (!target || m_wireless.keepsStoredKey(*target, value))
         return;
     m_undo.emplace(target->oid, target->current);
     Value stored = value;
@@ -356,6 +358,8 @@ void Device::startOperation(const Oid &oid, Done done)
 
 void Device::commit(const Oid &oid)
 {
+    if (const ObjectDef *written = m_store.storage(oid))
+        m_wireless.committed(*written);
     const ObjectDef *def = commandOf(oid);
     if (!def)
         return;

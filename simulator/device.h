@@ -5,6 +5,7 @@
 #include "adminlimit.h"
 #include "objectstore.h"
 #include "scenario.h"
+#include "wirelessbehaviour.h"
 
 #include <QDateTime>
 #include <QHostAddress>
@@ -109,6 +110,7 @@ private:
     int m_transfers = 0;
     mutable std::map<Oid, quint64> m_counterReads;   // reads of each counter since boot
     bool m_clientsRequested = false;                 // a SET asked for a client collection
+    WirelessBehaviour m_wireless{m_store, m_scenario};
 };
 
 }  // namespace sim

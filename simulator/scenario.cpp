@@ -248,6 +248,7 @@ QString Scenario::load(const QString &path, ObjectStore &store)
     tftpTimeoutMs = tftp.value(QStringLiteral("timeoutMs")).toInt(tftpTimeoutMs);
     tftpAttempts = tftp.value(QStringLiteral("attempts")).toInt(tftpAttempts);
     tftpDeliver = tftp.value(QStringLiteral("deliver")).toBool(tftpDeliver);
+    maskedKeys = root.value(QStringLiteral("maskedKeys")).toBool(false);
     return log.load(root.value(QStringLiteral("log")));
 }
 

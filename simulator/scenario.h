@@ -30,6 +30,7 @@ struct Scenario {
     ClientSchedule clientSchedule;       // client tables of successive collections
     bool tftpDeliver = true;             // false: file requests are acknowledged, nothing is sent
     LogScenario log;                     // the log's lines and the size of the delivered log file
+    bool maskedKeys = false;             // WEP keys read as asterisks; writing those keeps the key
 
     // Reads a scenario file and applies its object changes to the store. Returns an error text,
     // empty on success.
