@@ -10,6 +10,7 @@
 #include "wipacl.h"
 #include "wlanpart.h"
 #include "wmacacl.h"
+#include "wirless.h"
 
 namespace qap {
 
@@ -26,6 +27,7 @@ PageEntries configPages()
       {Page::WirelessMacAcl, &createPage<TFM_WMACACL>},
       {Page::WirelessIpAcl, &createPage<TFM_WIPACL>},
       {Page::Sntp, &createPage<TFM_SNTP>},
+      {Page::Wireless, &createPage<TFM_Wirless>},
   };
   return entries;
 }

@@ -65,6 +65,8 @@ void TestPageMenu::menuOpensPage_data()
   // The log is asked for once the transfer settings are read.
   QTest::newRow("Status, Log, View Log") << "stViewLog1" << "TLogForm" << "FileNameEdit" << "LogFile.RD";
   QTest::newRow("Status, Log, Log Setting") << "stLogSetting1" << "TLogSetForm" << "SysLevCeBox" << "checked";
+  QTest::newRow("Basic, Wireless, band a") << "bWireless1" << "TFM_Wirless" << "Ed_SSIDa" << "QAP-5100a";
+  QTest::newRow("Basic, Wireless, band g") << "bWireless1" << "TFM_Wirless" << "Ed_SSIDg" << "QAP-5100g";
 }
 
 void TestPageMenu::menuOpensPage()

@@ -1,0 +1,156 @@
+#pragma once
+// TFM_Wirless, "Basic \ Wireless": the radio side of the access point, one
+// tab per band: SSID and its broadcast, channel or automatic channel scan,
+// the operating mode (access point or a WDS bridge) with its remote
+// partners and a site survey to find them, and the security section. One
+// "Apply" writes both bands, one "Refresh" reads both. A security change of
+// a primary SSID keeps the band's secondary SSIDs consistent with it.
+
+#include "page.h"
+#include "ssidconsistency.h"
+#include "wirlesssecurity.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace Ui {
+class TFM_Wirless;
+}
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QxSNMPRequest2Edits;
+class New_req2Edit;
+
+class TFM_Wirless : public QxPage {
+  Q_OBJECT
+public:
+  explicit TFM_Wirless(QWidget* parent = nullptr);
+  ~TFM_Wirless() override;
+
+protected:
+  // Closing waits while a site survey runs.
+  bool closeQuery() override;
+
+private:
+  struct BandControls {
+    QWidget* sheet = nullptr;
+    QLineEdit* ssid = nullptr;
+    QComboBox* broadcast = nullptr;
+    QComboBox* channel = nullptr;
+    QLineEdit* channelValue = nullptr;  // bound; the channel written
+    QLineEdit* channelList = nullptr;
+    QLineEdit* wdsChannelList = nullptr;
+    QLineEdit* frequency = nullptr;
+    QCheckBox* autoScan = nullptr;
+    QCheckBox* autoScanRecord = nullptr;  // the state a WDS mode overrides
+    QComboBox* mode = nullptr;
+    std::array<QLineEdit*, qap::wireless::kRemoteMacs> remoteMacs{};
+    QGroupBox* wdsGroup = nullptr;
+    QGroupBox* surveyGroup = nullptr;
+    QTreeWidget* survey = nullptr;
+    QPushButton* scan = nullptr;
+    QComboBox* surveyTrigger = nullptr;
+    QComboBox* multiSsid = nullptr;
+    QLineEdit* rts = nullptr;
+    std::array<QComboBox*, qap::wireless::kSecondarySsids> secondaryEncryption{};
+    std::array<QComboBox*, qap::wireless::kSecondarySsids> secondaryAuth{};
+  };
+  // What the last read found, per band.
+  struct ReadState {
+    int modeIndex = 0;
+    bool multiSsid = false;  // the band carries secondary SSIDs
+  };
+
+  void FormCreate();
+  void Bt_ApplyClick();
+  void Bt_RefreshClick();
+  void Bt_CloseClick();
+  void ED_APModeComboBoxChange(qap::Band band);
+  void CHK_AtoScanClick(qap::Band band);
+  void SiteScanClick(qap::Band band);
+  void LV_SiteInfoClick(qap::Band band, QTreeWidgetItem* row);
+
+  BandControls bandControls(qap::Band band) const;
+  qap::wireless::SecurityControls securityControls(qap::Band band) const;
+  // Every binding was created (no error while the window was built).
+  bool complete() const;
+  void createBindings();
+  void bindBandTable();
+  void bindSurvey(qap::Band band);
+  void connectControls();
+  void connectRadiusMirrors();
+
+  // Reading.
+  void refreshSequence();
+  void readAll();
+  void resetBandAccess();
+  void rememberRead();
+  void restrictValidKeys();
+  void readSurveyList(qap::Band band);
+  void deriveView();
+  void setButtonsEnabled(bool enabled);
+
+  // Rules of the view.
+  int modeIndex(qap::Band band) const;
+  void channelRule(qap::Band band);
+  void wdsDisplayRule(qap::Band band);
+  void modeRule(qap::Band band);
+  void layoutRule(qap::Band band);
+  // The window fits what the tabs show.
+  void refit();
+  bool multiSsidSelectorOn(qap::Band band) const;
+
+  // Writing.
+  void applySequence();
+  bool checkSsids();
+  bool checkPrimaryAgainstSecondaries(qap::Band band);
+  bool checkDuplicatePartners(qap::Band band);
+  bool checkPartners(qap::Band band);
+  bool checkSecurity();
+  bool refuseOn(qap::Band band, const qap::wireless::Refusal& refusal);
+  bool refuseOn(qap::Band band, QWidget* field, const QString& message, const QString& caption,
+                int actions = FocusField);
+  void selectVariables();
+  // The secondary SSIDs that lose their security, written before the
+  // primary settings; false when a write failed.
+  bool writeSecondaries(qap::security::ConsistencyOutcome& warnings);
+  void showWarnings(const qap::security::ConsistencyOutcome& warnings);
+  void applyRts();
+
+  // Survey.
+  void surveyWritten(const QxSNMPError& result);
+  void surveyRead(qap::Band band, const QxSNMPError& result);
+  void endSurvey(const QString& status);
+
+  std::vector<qap::security::SecondarySsid> secondaries(qap::Band band) const;
+  void showTab(qap::Band band);
+
+  std::unique_ptr<Ui::TFM_Wirless> ui_;
+  qap::PerBand<BandControls> bands_;
+  qap::PerBand<qap::wireless::BandSecurity*> security_{};
+  qap::PerBand<ReadState> read_;
+  // The RADIUS server shown in four places: the bound edits first.
+  std::vector<std::array<QLineEdit*, 3>> radiusEdits_;
+
+  // Owned by the page base.
+  QxSNMPRequest2Edits* band_ = nullptr;
+  QxSNMPRequest2Edits* radius_ = nullptr;
+  QxSNMPRequest2Edits* wepKeys_ = nullptr;
+  QxSNMPRequest2Edits* wds_ = nullptr;
+  QxSNMPRequest2Edits* multiSsidState_ = nullptr;
+  QxSNMPRequest2Edits* secondaryEncryption_ = nullptr;
+  QxSNMPRequest2Edits* secondaryAuth_ = nullptr;
+  QxSNMPRequest2Edits* multiSsidList_ = nullptr;
+  QxSNMPRequest2Edits* surveyTrigger_ = nullptr;
+  qap::PerBand<New_req2Edit*> surveyList_{};
+  qap::PerBand<QxSNMPRequest2Edits*> rts_{};
+
+  bool surveyIdle_ = true;
+  qap::Band surveyBand_ = qap::Band::A;
+};

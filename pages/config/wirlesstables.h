@@ -1,0 +1,79 @@
+#pragma once
+// The variable tables of the wireless page: the per-band settings (both
+// bands in one list), WEP keys, WDS partners, the secondary SSIDs' security,
+// the site survey and the RTS threshold. The RADIUS server and the
+// Multi-SSID tables are those of the Multi-SSID page (multissidtables.h).
+
+#include "band.h"
+#include "snmpvar.h"
+
+#include <QStringList>
+
+namespace qap::wireless {
+
+// The columns of the band table, in list order; band g's follow band a's.
+enum BandColumn {
+  SsidColumn,
+  BroadcastColumn,
+  ChannelColumn,
+  ChannelListColumn,
+  FrequencyColumn,
+  WdsChannelListColumn,
+  ModeColumn,
+  AuthenticationColumn,
+  EncryptionColumn,
+  ValidKeyColumn,
+  KeyTypeColumn,
+  PassPhraseColumn,
+  CipherColumn,
+  GroupKeyIntervalColumn,
+  Dot1xKeyTypeColumn,
+  AutoScanColumn,
+  BandColumnCount,
+};
+// The variable of a band's column in the band list.
+inline int bandVar(Band band, BandColumn column)
+{
+  return (instanceOf(band) - 1) * BandColumnCount + column;
+}
+// Columns the device computes: read, never written.
+bool isReadOnlyColumn(BandColumn column);
+// Written for every method: SSID, broadcast, channel, mode, authentication,
+// encryption and auto channel scan.
+inline constexpr BandColumn kGeneralColumns[] = {SsidColumn,           BroadcastColumn,   ChannelColumn, ModeColumn,
+                                                 AuthenticationColumn, EncryptionColumn, AutoScanColumn};
+
+inline constexpr int kKeySlots = 4;
+inline constexpr int kRemoteMacs = 8;
+inline constexpr int kSecondarySsids = 7;  // MSSID indexes 2 to 8 of each band
+// Variable indexes in the two-band lists (band a first).
+inline int keyVar(Band band, int slot) { return (instanceOf(band) - 1) * kKeySlots + slot; }
+inline int remoteMacVar(Band band, int slot) { return (instanceOf(band) - 1) * kRemoteMacs + slot; }
+// Secondary SSID with MSSID index 2 to 8.
+inline int secondaryVar(Band band, int mssidIndex) { return (instanceOf(band) - 1) * kSecondarySsids + mssidIndex - 2; }
+
+// The 16 band columns (OIDs without the band instance), all excluded.
+extern const QxSNMPVarDef kBandColumns[];
+// bWepKeyValue (instances keyInstances()); excluded.
+extern const QxSNMPVarDef kWepKeyColumn[];
+QStringList keyInstances();
+// bWdsRemoteMacAddress (instances remoteMacInstances()); excluded.
+extern const QxSNMPVarDef kRemoteMacColumn[];
+QStringList remoteMacInstances();
+// adMSSIDEncryption and adMSSIDAuth of the secondary SSIDs (instances secondaryInstances()).
+extern const QxSNMPVarDef kMultiSsidEncryptionColumn[];
+extern const QxSNMPVarDef kMultiSsidAuthColumn[];
+QStringList secondaryInstances();
+// The RADIUS port and band g's group key interval: the formats of the
+// mirror edits, never read or written.
+extern const QxSNMPVarDef kConstraintTable[];
+// bRefresha, bRefreshg.
+extern const QxSNMPVarDef kSurveyTriggerTable[];
+// The survey result columns (OIDs without the band instance); the leading
+// blanks of the names are the list's column captions.
+extern const QxSNMPVarDef kSurveyColumns[];
+enum SurveyColumn { SurveyIndexColumn, SurveyBssidColumn = 4, SurveySupportsWdsColumn = 8 };
+// adRTSLength of the performance table (OID without the band instance).
+extern const QxSNMPVarDef kRtsColumn[];
+
+}  // namespace qap::wireless
