@@ -15,6 +15,7 @@ namespace qap::security {
 struct SecondarySsid {
   int mssidIndex = 0;  // 2 to 8
   QString state;       // "Enable" / "Disable"
+  QString ssid;
   QString authentication;
   QString encryption;
   QString keySlot;     // "First" ... "Fourth"

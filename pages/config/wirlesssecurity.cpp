@@ -17,7 +17,6 @@ using security::Authentication;
 
 namespace {
 
-const QString kEnable = QStringLiteral("Enable");
 const QString kDisable = QStringLiteral("Disable");
 const QString kDynamic = QStringLiteral("Dynamic");
 const QString kWepCipher = QStringLiteral("WEP");
@@ -42,12 +41,6 @@ void setItems(QComboBox* combo, const QStringList& items)
 {
   combo->clear();
   combo->addItems(items);
-}
-
-// The band's name in the security messages.
-QString messageBandName(Band band)
-{
-  return band == Band::A ? QStringLiteral("IEEE802.11a") : QStringLiteral("IEEE802.11g");
 }
 
 }  // namespace
@@ -441,7 +434,7 @@ std::optional<Refusal> BandSecurity::checkEntries() const
     if (!security::passPhraseLengthOk(c_.passPhrase->text()))
       return Refusal{c_.passPhrase,
                      QStringLiteral("The length of %1 PassPhrase is between 8 and 63.")
-                         .arg(band_ == Band::A ? QStringLiteral("802.11a") : QStringLiteral("802.11g")),
+                         .arg(shortMessageBandName(band_)),
                      texts::Error};
     return std::nullopt;
   }

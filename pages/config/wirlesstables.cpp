@@ -95,6 +95,22 @@ QStringList pairs(int perBand, int first)
 }
 }  // namespace
 
+QString messageBandName(Band band)
+{
+  return band == Band::A ? QStringLiteral("IEEE802.11a") : QStringLiteral("IEEE802.11g");
+}
+
+QString shortMessageBandName(Band band)
+{
+  return band == Band::A ? QStringLiteral("802.11a") : QStringLiteral("802.11g");
+}
+
+void setAccess(QxSNMPVarList& vars, int32_t access)
+{
+  for (int i = 0; i < vars.Count(); ++i)
+    vars.Item(i).Access = access;
+}
+
 QStringList keyInstances()
 {
   return pairs(kKeySlots, 1);

@@ -52,6 +52,16 @@ inline int remoteMacVar(Band band, int slot) { return (instanceOf(band) - 1) * k
 // Secondary SSID with MSSID index 2 to 8.
 inline int secondaryVar(Band band, int mssidIndex) { return (instanceOf(band) - 1) * kSecondarySsids + mssidIndex - 2; }
 
+// The device's empty WDS partner slot; the page shows it as an empty field.
+inline const QString kNoPartner = QStringLiteral("000000000000");
+inline const QString kEnable = QStringLiteral("Enable");
+inline const QString kSettingError = QStringLiteral("Setting error!");
+// The band in the page's messages: "IEEE802.11a", and the short "802.11a".
+QString messageBandName(Band band);
+QString shortMessageBandName(Band band);
+// Every variable of the list switched in (6), out (32) or to read-only (2).
+void setAccess(QxSNMPVarList& vars, int32_t access);
+
 // The 16 band columns (OIDs without the band instance), all excluded.
 extern const QxSNMPVarDef kBandColumns[];
 // bWepKeyValue (instances keyInstances()); excluded.

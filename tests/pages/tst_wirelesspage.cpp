@@ -78,21 +78,22 @@ void perform(QWidget& page, const QStringList& steps)
 }
 
 // Opens the page on a simulator with the scenario, takes the steps, presses
-// Apply and waits for the reads that follow. Returns the journal's mark
-// before Apply, or -1 when the simulator or the page did not come up.
-int applyAfter(PageFixture& fx, const QString& scenario, const QStringList& steps, std::unique_ptr<TFM_Wirless>& page)
+// Apply and waits for the reads that follow; the write succeeded after the
+// messages named. `mark` is the journal's mark before Apply.
+void applyAfter(PageFixture& fx, const QString& scenario, const QStringList& steps, const QStringList& messages,
+                std::unique_ptr<TFM_Wirless>& page, int& mark)
 {
-  if (!fx.start(scenario))
-    return -1;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
   page = fx.open<TFM_Wirless>();
-  if (!settled(*page))
-    return -1;
+  QVERIFY(settled(*page));
   perform(*page, steps);
   if (QTest::currentTestFailed())
-    return -1;
-  const int mark = fx.sim.mark();
+    return;
+  mark = fx.sim.mark();
   click(*page, "Bt_Apply");
-  return settled(*page) ? mark : -1;
+  QVERIFY(settled(*page));
+  QCOMPARE(fx.messages(), messages);
+  QCOMPARE(status(*page), "Setting Success!");
 }
 
 // "relative-oid=value" of each varbind of each SET; addresses as their hex digits.
@@ -390,13 +391,10 @@ void TestWirelessPage::writesOfEachMethod()
   QFETCH(QStringList, messages);
   PageFixture fx;
   std::unique_ptr<TFM_Wirless> page;
-  const int mark = applyAfter(fx, scenario, steps, page);
+  int mark = 0;
+  applyAfter(fx, scenario, steps, messages, page, mark);
   if (QTest::currentTestFailed())
     return;
-  QVERIFY2(mark >= 0, qPrintable(fx.error()));
-
-  QCOMPARE(fx.messages(), messages);
-  QCOMPARE(status(*page), "Setting Success!");
   const QStringList sets = writes(fx.sim.entriesSince(mark));
   QVERIFY2(!sets.isEmpty() && isBandSet(sets.first()), qPrintable(sets.join('\n')));
   QCOMPARE(bandPart(sets.first(), 1), bandA);
@@ -602,13 +600,10 @@ void TestWirelessPage::secondarySsidsFollowThePrimary()
   QFETCH(QStringList, messages);
   PageFixture fx;
   std::unique_ptr<TFM_Wirless> page;
-  const int mark = applyAfter(fx, scenario, steps, page);
+  int mark = 0;
+  applyAfter(fx, scenario, steps, messages, page, mark);
   if (QTest::currentTestFailed())
     return;
-  QVERIFY2(mark >= 0, qPrintable(fx.error()));
-
-  QCOMPARE(fx.messages(), messages);
-  QCOMPARE(status(*page), "Setting Success!");
   // The secondary SSIDs are written before the primary's settings.
   const QStringList sets = writes(fx.sim.entriesSince(mark));
   QCOMPARE(sets.mid(0, static_cast<int>(secondaryWrites.size())), secondaryWrites);

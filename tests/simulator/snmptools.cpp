@@ -52,6 +52,17 @@ QStringList v3Arguments(const QString &user, const QString &level, const QString
     return arguments << target;
 }
 
+ToolResult setOn(const SimulatorFixture &sim, const QStringList &oidTypeValues)
+{
+    return runTool(QStringLiteral("snmpset"), v2cArguments(sim.writeCommunity(), sim.target()) << oidTypeValues);
+}
+
+QString valueAt(const SimulatorFixture &sim, const QString &oid)
+{
+    const ToolResult result = runTool(QStringLiteral("snmpget"), v2cArguments(sim.readCommunity(), sim.target()) << QStringLiteral("-Oqv") << oid);
+    return result.exitCode == 0 ? plainValue(result.out) : QStringLiteral("(no answer)");
+}
+
 QString plainValue(const QString &toolOutput)
 {
     QString value = toolOutput.trimmed();

@@ -24,6 +24,11 @@ QStringList v1Arguments(const QString &community, const QString &target);
 QStringList v3Arguments(const QString &user, const QString &level, const QString &auth, const QString &authPass,
                         const QString &priv, const QString &privPass, const QString &target);
 
+// snmpset with the simulator's write community (SNMPv2c): OID, type, value, ...
+ToolResult setOn(const SimulatorFixture &sim, const QStringList &oidTypeValues);
+// The value of the OID as snmpget shows it, or "(no answer)".
+QString valueAt(const SimulatorFixture &sim, const QString &oid);
+
 // The value of one "snmpget -Oqv" line: quotes of strings removed.
 QString plainValue(const QString &toolOutput);
 

@@ -7,26 +7,6 @@
 
 using namespace qaptest;
 
-namespace {
-
-QString at(const QString &relative)
-{
-    return deviceOid(relative);
-}
-
-ToolResult set(const SimulatorFixture &sim, const QStringList &oidTypeValues)
-{
-    return runTool(QStringLiteral("snmpset"), v2cArguments(sim.writeCommunity(), sim.target()) << oidTypeValues);
-}
-
-QString get(const SimulatorFixture &sim, const QString &oid)
-{
-    const ToolResult result = runTool(QStringLiteral("snmpget"), v2cArguments(sim.readCommunity(), sim.target()) << QStringLiteral("-Oqv") << oid);
-    return result.exitCode == 0 ? plainValue(result.out) : QStringLiteral("(no answer)");
-}
-
-}  // namespace
-
 class TestSimulatorWireless : public QObject {
     Q_OBJECT
 private slots:
@@ -59,14 +39,14 @@ void TestSimulatorWireless::wdsModeSwitchesMultiSsidOff()
     SimulatorFixture::Options options;
     options.scenario = QStringLiteral(R"({"set": {"3.4.2.1.1.1": 1, "3.4.2.1.1.2": 1, "2.1.1.1.7.2": 1}})");
     QVERIFY2(sim.start(options), qPrintable(sim.error()));
-    const ToolResult result = set(sim, {at("2.1.1.1.7." + band), "i", mode});
+    const ToolResult result = setOn(sim, {deviceOid("2.1.1.1.7." + band), "i", mode});
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
-    QCOMPARE(get(sim, at("2.1.1.1.7." + band)), mode);
-    QCOMPARE(get(sim, at("3.4.2.1.1.1")), stateA);
-    QCOMPARE(get(sim, at("3.4.2.1.1.2")), stateG);
+    QCOMPARE(valueAt(sim, deviceOid("2.1.1.1.7." + band)), mode);
+    QCOMPARE(valueAt(sim, deviceOid("3.4.2.1.1.1")), stateA);
+    QCOMPARE(valueAt(sim, deviceOid("3.4.2.1.1.2")), stateG);
     // a refused write of the mode changes nothing
-    QVERIFY(set(sim, {at("2.1.1.1.7.1"), "i", "3", at("2.1.1.1.1.1"), "s", QString(33, QLatin1Char('x'))}).exitCode != 0);
-    QCOMPARE(get(sim, at("3.4.2.1.1.1")), stateA);
+    QVERIFY(setOn(sim, {deviceOid("2.1.1.1.7.1"), "i", "3", deviceOid("2.1.1.1.1.1"), "s", QString(33, QLatin1Char('x'))}).exitCode != 0);
+    QCOMPARE(valueAt(sim, deviceOid("3.4.2.1.1.1")), stateA);
 }
 
 void TestSimulatorWireless::maskedKeys_data()
@@ -91,12 +71,12 @@ void TestSimulatorWireless::maskedKeys()
     SimulatorFixture::Options options;
     options.scenario = QStringLiteral(R"({"maskedKeys": true})");
     QVERIFY2(sim.start(options), qPrintable(sim.error()));
-    const QString key = at("2.1.3.1.2.1.1");
-    QCOMPARE(get(sim, key), "**********");
+    const QString key = deviceOid("2.1.3.1.2.1.1");
+    QCOMPARE(valueAt(sim, key), "**********");
     // an empty slot shows no asterisks
-    QCOMPARE(get(sim, at("2.1.3.1.2.1.3")), "");
-    QCOMPARE(set(sim, {key, "s", written}).exitCode == 0, accepted);
-    QCOMPARE(get(sim, key), shownAfter);
+    QCOMPARE(valueAt(sim, deviceOid("2.1.3.1.2.1.3")), "");
+    QCOMPARE(setOn(sim, {key, "s", written}).exitCode == 0, accepted);
+    QCOMPARE(valueAt(sim, key), shownAfter);
 }
 
 QTEST_GUILESS_MAIN(TestSimulatorWireless)
