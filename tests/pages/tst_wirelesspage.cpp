@@ -158,6 +158,7 @@ private slots:
   void radiusServerIsShared();
   void siteSurvey();
   void failedSurveyTriggerReturnsToIdle();
+  void failedWriteStopsTheLaterOnes_data();
   void failedWriteStopsTheLaterOnes();
   void closeWhileWriteOutstanding();
 };
@@ -366,6 +367,11 @@ void TestWirelessPage::writesOfEachMethod_data()
              + "2.1.1.1.8.1=10 2.1.1.1.9.1=1 2.1.1.1.10.1=1 2.1.1.1.11.1=2 2.1.1.1.13.1=4 2.1.1.1.15.1=0 "
                "2.1.1.1.16.1=0"
       << QStringList{radius, kWepKeyA1 + "=0a1b2c3d4e"} << QStringList{};
+  // Partners are written in a WDS mode only: stored twice at an access point, they refuse nothing.
+  QTest::newRow("partners stored twice on an access point band")
+      << R"({"set": {"2.1.1.1.7.2": 1, "2.1.2.1.2.1.1": "0011A0FF0102", "2.1.2.1.2.1.2": "0011A0FF0102"}})"
+      << QStringList{} << general + "2.1.1.1.8.1=1 2.1.1.1.9.1=0 2.1.1.1.10.1=1 2.1.1.1.11.1=2 2.1.1.1.16.1=0"
+      << QStringList{} << QStringList{};
   // A device channel missing from the list gives way to the list's first.
   QTest::newRow("channel not in the list")
       << R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.4.1": "36 40"}})" << QStringList{}
@@ -701,27 +707,60 @@ void TestWirelessPage::failedSurveyTriggerReturnsToIdle()
   QVERIFY(page->isHidden());
 }
 
+void TestWirelessPage::failedWriteStopsTheLaterOnes_data()
+{
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<QStringList>("steps");
+  QTest::addColumn<QStringList>("sets");
+  QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("shownAfter");
+  // The first OID and the error status of each SET.
+  QTest::newRow("band settings refused: no partners, no RTS threshold")
+      << R"({"set": {"2.1.1.1.7.2": 1, "3.4.2.1.1.1": 0}, "writeErrors": {"2.1.1.1.1.1": 5}})"
+      << QStringList{"choose ED_APModeComboBox=WDS", "type Ed_ReMAddra0=0011a0ff0a01"}
+      << QStringList{"2.1.1.1.1.1:5"} << "Setting error!"
+      << "ED_APModeComboBox=Access Point";
+  QTest::newRow("RADIUS server refused: no key after it")
+      << R"({"set": {"2.1.1.1.7.2": 1, "3.4.2.1.1.1": 0}, "writeErrors": {"2.1.4.0": 5}})"
+      << QStringList{"choose Ed_SecAuthaTemp=802.1x", "choose Ed_8021xEncrypta=Enable",
+                     "type Ed_8021xRadiusServa=10.0.0.5"}
+      << QStringList{"2.1.1.1.1.1:0", "2.1.4.0:5"} << "Setting error!" << "Ed_SecAuthaTemp=802.1x";
+  // The primary SSID keeps its settings when a secondary one cannot follow.
+  QTest::newRow("secondary SSID refused: primary not written")
+      << R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.8.1": 4, "2.1.1.1.9.1": 1, "2.1.4.0": "10.0.0.5",
+         "3.4.3.1.4.1.2": 4}, "writeErrors": {"3.4.3.1.5.1.2": 5}})"
+      << QStringList{"choose Ed_SecAuthaTemp=WPA-Personal", "type PassPhrasePSKEdit=abcdefgh"}
+      << QStringList{"3.4.3.1.5.1.2:5"} << "Multi-SSID Encrypt set error" << "Ed_SecAuthaTemp=WPA-Enterprise";
+}
+
 void TestWirelessPage::failedWriteStopsTheLaterOnes()
 {
-  // The device refuses channel 999 although it lists it.
+  QFETCH(QString, scenario);
+  QFETCH(QStringList, steps);
+  QFETCH(QStringList, sets);
+  QFETCH(QString, status);
+  QFETCH(QString, shownAfter);
   PageFixture fx;
-  QVERIFY2(fx.start(R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.4.1": "52 999"}})"), qPrintable(fx.error()));
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
   QVERIFY(settled(*page));
-  perform(*page, {"choose Ed_SecAuthaTemp=WPA-Enterprise", "type RadiusServerEdit=10.0.0.5", "choose CB_Chana=999"});
+  perform(*page, steps);
+  if (QTest::currentTestFailed())
+    return;
   const int mark = fx.sim.mark();
   click(*page, "Bt_Apply");
   QVERIFY(settled(*page));
 
-  QCOMPARE(status(*page), "Setting error!");
+  QCOMPARE(qaptest::status(*page), status);
+  QVERIFY(fx.messages().isEmpty());
   const auto entries = fx.sim.entriesSince(mark);
-  const auto sets = setsOf(entries);
-  // The band settings failed: the RADIUS server is not written after them.
-  QCOMPARE(sets.size(), 1);
-  QVERIFY(sets[0].errorStatus > 0);
-  // Read again: the page shows what the device has.
-  QVERIFY(!getsOf(entries, deviceOid("2.1.1.1.3.1")).isEmpty());
-  QCOMPARE(texts(*page, {"CB_Chana", "Ed_SecAuthaTemp"}), QStringList({"52", "Open System"}));
+  QStringList written;
+  for (const JournalEntry& set : setsOf(entries))
+    written << relativeOid(set.varbinds.value(0).oid) + ':' + QString::number(set.errorStatus);
+  QCOMPARE(written, sets);
+  // Read again all the same: the page shows what the device has.
+  QCOMPARE(entries.last().pdu, "GETNEXT");
+  QCOMPARE(text(*page, shownAfter.section('=', 0, 0)), shownAfter.section('=', 1));
 }
 
 void TestWirelessPage::closeWhileWriteOutstanding()
