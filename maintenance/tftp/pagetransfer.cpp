@@ -229,6 +229,7 @@ bool PageTransfer::expect(Opcode opcode, const QString& deviceAddress, const QSt
   fileName_ = fileName;
   opcode_ = opcode;
   session_ = -1;
+  started_ = false;
   cancelSession_ = false;
   state_ = State::Waiting;
   status_ = 0;
@@ -262,6 +263,7 @@ void PageTransfer::onMessage(const QxTFTPMsg& msg, bool& cancel)
   if (msg.Status == TFTP_CONNECTED) {
     if (isExpected(msg)) {
       session_ = msg.SessionNumber;
+      started_ = true;
       return;
     }
     // Not the transfer this page announced: the session ends before it opens

@@ -104,6 +104,10 @@ public:
 
   State state() const { return state_; }
   bool isWaiting() const { return state_ == State::Waiting; }
+  // Whether the device has begun the expected transfer (the server accepted
+  // its request). A device that reports its transfer done while this is
+  // still false has moved the file somewhere else.
+  bool hasStarted() const { return started_; }
   // The server's last status of the expected transfer (3 complete, negative
   // failed; 0 before any) and its fixed text.
   int status() const { return status_; }
@@ -141,6 +145,7 @@ private:
   // Sessions are told apart by their running number; -1 before the first
   // session of the expectation was accepted.
   int session_ = -1;
+  bool started_ = false;
   bool cancelSession_ = false;
   // Sessions of withdrawn expectations, cancelled at their next packet.
   QSet<int> cancelled_;

@@ -153,10 +153,12 @@ void TestPageTransfer::deviceDeliversIntoThePrivateFolder()
 
   QVERIFY(transfer->expectFromDevice(kDevice, QStringLiteral("device.cfg"), 20s));
   QCOMPARE(transfer->state(), PageTransfer::State::Waiting);
+  QVERIFY(!transfer->hasStarted());
   DeviceCommand put(sim, putConfiguration(QStringLiteral("device.cfg")));
   QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 20000);
   QCOMPARE(finished.at(0).at(0).value<PageTransfer::State>(), PageTransfer::State::Complete);
   QCOMPARE(transfer->status(), int(TFTP_SUCCESS));
+  QVERIFY(transfer->hasStarted());
 
   const QString path = transfer->filePath(QStringLiteral("device.cfg"));
   QVERIFY(path.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + u'/'));
@@ -272,6 +274,7 @@ void TestPageTransfer::refusesWhatWasNotAnnounced()
   QVERIFY(stranger.bind(QHostAddress(peer), 0));
   stranger.writeDatagram(packet::Request(opcode, name), QHostAddress::LocalHost, transfer->port());
   QTRY_COMPARE_WITH_TIMEOUT(transfer->refusedRequests(), 1, 5000);
+  QVERIFY(!transfer->hasStarted());
   // no answer at all, and nothing written or read
   QTest::qWait(300);
   QVERIFY(!stranger.hasPendingDatagrams());
@@ -314,6 +317,7 @@ void TestPageTransfer::longestWaitEndsAMissingTransfer()
   QVERIFY(transfer->expectFromDevice(kDevice, QStringLiteral("device.cfg"), 500ms));
   QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
   QCOMPARE(transfer->state(), PageTransfer::State::TimedOut);
+  QVERIFY(!transfer->hasStarted());
   // a request that comes too late is refused: the device's transfer fails
   DeviceCommand late(sim, putConfiguration(QStringLiteral("device.cfg")));
   QTRY_VERIFY_WITH_TIMEOUT(late.finished(), 20000);
