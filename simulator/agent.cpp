@@ -286,6 +286,9 @@ Agent::Agent(Device &device, Journal &journal, Settings settings, QObject *paren
 
 Agent::~Agent()
 {
+    for (const Held &held : std::as_const(m_held))
+        if (held.answer)
+            snmp_free_pdu(held.answer);
     m_notifier.reset();
     if (m_session)
         snmp_close(m_session);
@@ -395,7 +398,7 @@ int Agent::received(int operation, snmp_session *session, int requestId, snmp_pd
         && QRandomGenerator::global()->bounded(100.0) < m_settings.lossPercent)
         dropped = QStringLiteral("loss");
     // a client that repeats a SET whose device operation still runs would run it twice
-    if (dropped.isEmpty() && m_delegated.contains(key))
+    if (dropped.isEmpty() && m_held.contains(key))
         dropped = QStringLiteral("duplicate");
     if (!dropped.isEmpty()) {
         m_journal.complete(id, {{QStringLiteral("dropped"), dropped}});
@@ -413,6 +416,8 @@ int Agent::onBuild(snmp_session *session, snmp_pdu *pdu, unsigned char **packet,
     const int result = snmp_build(packet, length, offset, session, pdu);
     if (result == 0)
         memmove(*packet, *packet + *length - *offset, *offset);
+    else
+        s_instance->m_swallowNext = false;
     return result;
 }
 
@@ -431,6 +436,26 @@ void Agent::answered(snmp_pdu *pdu)
     }
     RequestKey key{pdu->reqid, {}, 0};
     peerOf(pdu, key.peer, key.port);
+    const auto held = m_held.find(key);
+    if (held != m_held.end() && pdu->command == SNMP_MSG_RESPONSE) {
+        if (held->status) {
+            // the operation ended before net-snmp got to answering: its outcome goes out now
+            if (*held->status != SNMP_ERR_NOERROR && pdu->errstat == SNMP_ERR_NOERROR) {
+                pdu->errstat = *held->status;
+                pdu->errindex = held->errorIndex;
+            }
+            m_held.erase(held);
+        } else if (pdu->errstat == SNMP_ERR_NOERROR) {
+            // kept until the operation ends; the journal entry waits for the answer that goes out
+            held->answer = snmp_clone_pdu(pdu);
+            m_swallowNext = held->answer != nullptr;
+            if (m_swallowNext)
+                return;
+            m_held.erase(held);
+        } else {
+            m_held.erase(held);
+        }
+    }
     const auto it = m_awaiting.find(key);
     if (it == m_awaiting.end())
         return;
@@ -443,11 +468,13 @@ void Agent::answered(snmp_pdu *pdu)
 
 void Agent::settle()
 {
-    // Requests still unanswered while no SET is being completed were refused by the agent without
-    // an answer (unknown community, no access); while one is, net-snmp holds later requests back.
-    if (!m_delegated.isEmpty())
-        return;
+    // Requests still unanswered once net-snmp has processed them were refused by the agent without
+    // an answer (unknown community, no access), unless their answer is held for a device operation.
     for (auto it = m_awaiting.begin(); it != m_awaiting.end();) {
+        if (m_held.contains(it.key())) {
+            ++it;
+            continue;
+        }
         m_journal.complete(it.value(), {{QStringLiteral("dropped"), QStringLiteral("refused")}});
         it = m_awaiting.erase(it);
     }
@@ -456,6 +483,12 @@ void Agent::settle()
 int Agent::onSend(netsnmp_transport_s *transport, const void *buffer, int size, void **opaque, int *opaqueLength)
 {
     Agent *agent = s_instance;
+    if (agent->m_swallowNext) {
+        // a held answer: it goes out later, built anew with the operation's outcome
+        agent->m_swallowNext = false;
+        agent->m_nextDelayMs = 0;
+        return size;
+    }
     const int delayMs = std::max(agent->m_settings.delayMs, std::exchange(agent->m_nextDelayMs, 0));
     if (delayMs <= 0)
         return agent->m_send(transport, buffer, size, opaque, opaqueLength);
@@ -473,8 +506,8 @@ int Agent::onSend(netsnmp_transport_s *transport, const void *buffer, int size, 
     return size;
 }
 
-int Agent::onRequests(netsnmp_mib_handler_s *handler, netsnmp_handler_registration_s *registration,
-                      netsnmp_agent_request_info_s *info, netsnmp_request_info_s *requests)
+int Agent::onRequests(netsnmp_mib_handler_s *, netsnmp_handler_registration_s *, netsnmp_agent_request_info_s *info,
+                      netsnmp_request_info_s *requests)
 {
     Agent *agent = s_instance;
     Device &device = agent->m_device;
@@ -512,28 +545,26 @@ int Agent::onRequests(netsnmp_mib_handler_s *handler, netsnmp_handler_registrati
                 netsnmp_set_request_error(info, request, status);
         }
         break;
-    case MODE_SET_ACTION: {
+    case MODE_SET_ACTION:
         // every value of the PDU is written before a command runs, so that a command sees the
         // server address and file name that came with it
         for (netsnmp_request_info *request = requests; request; request = request->next)
             device.write(oidOf(request->requestvb), *valueOf(request->requestvb));
+        break;
+    case MODE_SET_COMMIT:
         for (netsnmp_request_info *request = requests; request; request = request->next) {
             const Oid name = oidOf(request->requestvb);
-            if (!device.isAsynchronous(name))
+            if (!device.isAsynchronous(name)) {
+                device.commit(name);
                 continue;
-            // the answer waits until the device operation has finished
-            request->delegated = REQUEST_IS_DELEGATED;
-            netsnmp_delegated_cache *cache = netsnmp_create_delegated_cache(handler, registration, info, request, nullptr);
+            }
+            // The SET completes now as far as net-snmp is concerned, so the agent goes on
+            // answering other requests; its answer is held until the device operation has ended.
             RequestKey key{info->asp->pdu->reqid, {}, 0};
             peerOf(info->asp->pdu, key.peer, key.port);
-            agent->m_delegated.insert(key);
-            device.startOperation(name, [agent, cache, key](int status) { agent->completeDelegated(cache, status, key); });
+            agent->holdAnswer(key, request->index);
+            device.startOperation(name, [agent, key](int status) { agent->operationDone(key, status); });
         }
-        break;
-    }
-    case MODE_SET_COMMIT:
-        for (netsnmp_request_info *request = requests; request; request = request->next)
-            device.commit(oidOf(request->requestvb));
         device.endTransaction();
         break;
     case MODE_SET_UNDO:
@@ -549,19 +580,33 @@ int Agent::onRequests(netsnmp_mib_handler_s *handler, netsnmp_handler_registrati
     return SNMP_ERR_NOERROR;
 }
 
-void Agent::completeDelegated(void *cachePointer, int status, const RequestKey &key)
+void Agent::holdAnswer(const RequestKey &key, int errorIndex)
 {
-    auto *cache = static_cast<netsnmp_delegated_cache *>(cachePointer);
-    m_delegated.remove(key);
-    // the request is gone if the agent dropped it meanwhile (it is being shut down)
-    if (netsnmp_delegated_cache *valid = netsnmp_handler_check_cache(cache)) {
-        if (status)
-            netsnmp_set_request_error(valid->reqinfo, valid->requests, status);
-        valid->requests->delegated = REQUEST_IS_NOT_DELEGATED;
+    Held &held = m_held[key];
+    if (held.errorIndex == 0)
+        held.errorIndex = errorIndex;
+}
+
+void Agent::operationDone(const RequestKey &key, int status)
+{
+    const auto held = m_held.find(key);
+    if (held == m_held.end())
+        return;
+    held->status = status;
+    if (held->answer)
+        sendHeld(key);
+}
+
+void Agent::sendHeld(const RequestKey &key)
+{
+    const Held held = m_held.take(key);
+    if (*held.status != SNMP_ERR_NOERROR) {
+        held.answer->errstat = *held.status;
+        held.answer->errindex = held.errorIndex;
     }
-    netsnmp_free_delegated_cache(cache);
-    netsnmp_check_outstanding_agent_requests();
-    settle();
+    // built and sent like every answer (the build hook completes its journal entry)
+    if (!snmp_send(m_session, held.answer))
+        snmp_free_pdu(held.answer);
 }
 
 }  // namespace sim

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 struct netsnmp_transport_s;
 struct snmp_session;
@@ -71,7 +72,15 @@ private:
     void answered(snmp_pdu *pdu);
     void readSocket();
     void settle();
-    void completeDelegated(void *cache, int status, const RequestKey &key);
+    // A SET whose command started a device operation is answered when the operation ends.
+    struct Held {
+        int errorIndex = 0;          // the command's position in the SET, for a failure
+        std::optional<int> status;   // the operation's outcome, once known
+        snmp_pdu *answer = nullptr;  // net-snmp's answer, kept until the outcome is known
+    };
+    void holdAnswer(const RequestKey &key, int errorIndex);
+    void operationDone(const RequestKey &key, int status);
+    void sendHeld(const RequestKey &key);
 
     Device &m_device;
     Journal &m_journal;
@@ -82,7 +91,8 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     QTimer m_alarms;
     QHash<RequestKey, quint64> m_awaiting;   // journal entries waiting for their answer
-    QSet<RequestKey> m_delegated;            // SETs completing after a device operation
+    QHash<RequestKey, Held> m_held;          // SETs answered when their device operation ends
+    bool m_swallowNext = false;              // the next packet is a held answer: not sent yet
     bool m_started = false;
     int m_nextDelayMs = 0;                   // extra delay of the answer being built (scenario)
 

@@ -22,6 +22,27 @@ QByteArray configurationDocument(const QMap<QString, QString> &values)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
+QByteArray sizedConfigurationDocument(const QMap<QString, QString> &values, qsizetype bytes)
+{
+    if (bytes < 0)
+        return configurationDocument(values);
+    const QByteArray head = "{\"" + formatKey.toLatin1() + "\":\"" + formatName.toLatin1() + "\",\"" + valuesKey.toLatin1() + "\":{";
+    const QByteArray tail = "}}";
+    if (head.size() + tail.size() > bytes)
+        return QByteArray(bytes, ' ');
+    QByteArray body;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        // "key":"value" with JSON's escapes
+        const QByteArray pair = QJsonDocument(QJsonObject{{it.key(), it.value()}}).toJson(QJsonDocument::Compact);
+        const QByteArray entry = (body.isEmpty() ? QByteArray() : QByteArray(",")) + pair.mid(1, pair.size() - 2);
+        if (head.size() + body.size() + entry.size() + tail.size() > bytes)
+            break;
+        body += entry;
+    }
+    const qsizetype padding = bytes - head.size() - body.size() - tail.size();
+    return head + body + '}' + QByteArray(padding, ' ') + '}';
+}
+
 std::optional<QMap<QString, QString>> parseConfigurationDocument(const QByteArray &bytes)
 {
     const QJsonDocument document = QJsonDocument::fromJson(bytes);

@@ -5,7 +5,6 @@
 #include "tftpclient.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QtEndian>
 
@@ -16,8 +15,6 @@ namespace sim {
 
 namespace {
 constexpr int genErr = 5;
-// The device's own error status for a firmware image older than the one it runs.
-constexpr int overdueFirmware = 19;
 
 const std::array<const char *, 10> authenticationTexts{
     "Open System", "Shared Key", "Open System / Shared Key", "WPA-Enterprise", "WPA-Personal",
@@ -352,7 +349,7 @@ void Device::startOperation(const Oid &oid, Done done)
     } else if (def->name == QLatin1String("sntpGetList")) {
         deliverFile(QStringLiteral("4.4.6.1.0"), QStringLiteral("4.4.6.2.0"), zoneList(), std::move(done));
     } else {
-        simulateDownload(def->name == QLatin1String("uFirmwareUpdate"), std::move(done));
+        updateFromFtp(def->name == QLatin1String("uFirmwareUpdate"), std::move(done));
     }
 }
 
@@ -472,6 +469,11 @@ void Device::finishRestart()
     m_store.resetActions();
     m_collected = m_scenario.collected;
     m_pendingConfiguration.reset();
+    if (m_pendingFirmware) {
+        if (ObjectDef *def = m_store.find(relative(QStringLiteral("1.4.0"))))
+            def->current = Value::fromText(Syntax::DisplayString, *m_pendingFirmware).value_or(def->current);
+        m_pendingFirmware.reset();
+    }
     m_booted = QDateTime::currentDateTime();
     m_counterReads.clear();
     addLog(QStringLiteral("SYSACT"), QStringLiteral("System started"));
@@ -498,7 +500,7 @@ bool Device::transferTarget(const QString &serverOid, const QString &fileOid, QH
 void Device::transferConfiguration(quint16 command, Done done)
 {
     if (command == 2) {
-        deliverFile(QStringLiteral("4.3.1.1.0"), QStringLiteral("4.3.1.2.0"), configurationDocument(m_store.configuration()), std::move(done));
+        deliverFile(QStringLiteral("4.3.1.1.0"), QStringLiteral("4.3.1.2.0"), configurationFile(), std::move(done));
         return;
     }
     QHostAddress server;
@@ -552,43 +554,30 @@ QByteArray Device::zoneList() const
     return list;
 }
 
-void Device::simulateDownload(bool firmware, Done done)
+void Device::updateFromFtp(bool firmware, Done done)
 {
-    // The download itself is not made. The outcome follows the scenario, else the server address
-    // and the file names: an address that is not a dotted IPv4 host, or one of 192.0.2.0/24
-    // (reserved for documentation), is unreachable; an image whose name contains "old" is outdated.
-    const QString serverText = textAt(QStringLiteral("4.3.2.1.0"));
-    const auto server = Value::fromText(Syntax::IpAddress, serverText);
-    const bool reachable = server && server->bytes != QByteArray(4, '\0') && !serverText.startsWith(QLatin1String("192.0.2."));
-    const QString image = textAt(QStringLiteral("4.3.2.5.1.0"));
-    const QString baseName = image.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1);
-    QString result = m_scenario.ftpResult;
-    if (result.isEmpty()) {
-        if (!reachable)
-            result = QStringLiteral("unreachable");
-        else if (firmware && baseName.contains(QLatin1String("old"), Qt::CaseInsensitive))
-            result = QStringLiteral("outdated");
-        else if (firmware ? baseName.isEmpty() : textAt(QStringLiteral("4.3.2.4.1.0")).isEmpty() || textAt(QStringLiteral("4.3.2.4.2.0")).isEmpty())
-            result = QStringLiteral("unreachable");
-        else
-            result = QStringLiteral("success");
-    }
-    QTimer::singleShot(m_scenario.ftpDelayMs, this, [this, done, firmware, result, baseName] {
-        int status = genErr;
-        if (result == QLatin1String("success")) {
-            status = 0;
-            static const QRegularExpression version(QStringLiteral("v\\d+(\\.\\d+)*[A-Za-z0-9]*"));
-            const QRegularExpressionMatch match = version.match(baseName);
-            if (firmware && match.hasMatch()) {
-                if (ObjectDef *def = m_store.find(relative(QStringLiteral("1.4.0"))))
-                    def->current = Value::fromText(Syntax::DisplayString, match.captured()).value_or(def->current);
-            }
-        } else if (result == QLatin1String("outdated")) {
-            status = overdueFirmware;
-        }
-        addLog(QStringLiteral("SYSACT"), QStringLiteral("%1 update %2").arg(firmware ? QStringLiteral("Firmware") : QStringLiteral("SSL certificate"), result));
-        operationFinished(done, status);
+    FirmwareUpdateRequest request;
+    request.firmware = firmware;
+    request.server = textAt(QStringLiteral("4.3.2.1.0"));
+    request.user = textAt(QStringLiteral("4.3.2.2.0"));
+    request.password = textAt(QStringLiteral("4.3.2.3.0"));
+    request.files = firmware ? QStringList{textAt(QStringLiteral("4.3.2.5.1.0"))}
+                             : QStringList{textAt(QStringLiteral("4.3.2.4.1.0")), textAt(QStringLiteral("4.3.2.4.2.0"))};
+    request.flashDelayMs = m_scenario.ftpDelayMs;
+    request.forcedResult = m_scenario.ftpResult;
+    ++m_transfers;
+    runFirmwareUpdate(request, m_settings.ftpRoutes, this, [this, done](const FirmwareUpdateOutcome &outcome) {
+        --m_transfers;
+        if (outcome.version)
+            m_pendingFirmware = outcome.version;
+        addLog(QStringLiteral("SYSACT"), outcome.logText);
+        operationFinished(done, outcome.status);
     });
+}
+
+QByteArray Device::configurationFile() const
+{
+    return sizedConfigurationDocument(m_store.configuration(), m_scenario.configFileBytes);
 }
 
 }  // namespace sim

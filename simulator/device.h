@@ -3,6 +3,7 @@
 #pragma once
 
 #include "adminlimit.h"
+#include "firmwareupdate.h"
 #include "objectstore.h"
 #include "scenario.h"
 #include "wirelessbehaviour.h"
@@ -28,6 +29,7 @@ public:
         quint16 tftpPort = 69;
         QString statePath;
         bool verbose = false;
+        FtpRoutes ftpRoutes;   // the FTP servers the device's network reaches
     };
     // Completion of an asynchronous command with the SNMP error status to answer (0 for success).
     using Done = std::function<void(int status)>;
@@ -85,7 +87,8 @@ private:
     bool transferTarget(const QString &serverOid, const QString &fileOid, QHostAddress &server, QString &file) const;
     void transferConfiguration(quint16 command, Done done);
     void deliverFile(const QString &serverOid, const QString &fileOid, const QByteArray &content, Done done);
-    void simulateDownload(bool firmware, Done done);
+    void updateFromFtp(bool firmware, Done done);
+    QByteArray configurationFile() const;
     void operationStarted();
     void operationFinished(const Done &done, int status);
     QByteArray zoneList() const;
@@ -98,6 +101,7 @@ private:
     QSet<QString> m_collected;
     std::map<Oid, Value> m_undo;
     std::optional<QMap<QString, QString>> m_pendingConfiguration;
+    std::optional<QString> m_pendingFirmware;   // flashed, runs after the next restart
     QStringList m_log;
     QDateTime m_started;
     QDateTime m_booted;

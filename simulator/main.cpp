@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
     if (QString error; !journal.open(options.journalPath, &error))
         return fail(QStringLiteral("journal %1: %2").arg(options.journalPath, error));
 
-    sim::Device device(store, scenario, {options.rebootSeconds, options.tftpPort, options.statePath, options.verbose});
+    sim::Device device(store, scenario, {options.rebootSeconds, options.tftpPort, options.statePath, options.verbose, options.ftpRoutes});
     if (const QString error = device.start(); !error.isEmpty())
         return fail(error);
 

@@ -65,7 +65,7 @@ QString Options::usage()
         "usage: qap5100-sim [--listen ADDR:PORT] [--read-community TEXT] [--write-community TEXT]\n"
         "                   [--v3-user NAME:AUTH:AUTHPASS:PRIV:PRIVPASS]... [--state FILE]\n"
         "                   [--scenario FILE] [--journal FILE] [--delay-ms N] [--loss PCT]\n"
-        "                   [--tftp-port N] [--reboot-seconds N] [-v]\n");
+        "                   [--tftp-port N] [--ftp-host IP=ADDR:PORT]... [--reboot-seconds N] [-v]\n");
 }
 
 QString Options::parse(const QStringList &arguments)
@@ -120,6 +120,17 @@ QString Options::parse(const QStringList &arguments)
             if (!parseNumber(value, 1, 65535, number))
                 return QStringLiteral("--tftp-port needs a port number");
             tftpPort = quint16(number);
+        } else if (name == QLatin1String("--ftp-host")) {
+            // the device's FTP client reaches server IP at ADDR:PORT; other servers are unreachable
+            const int equals = value.indexOf(QLatin1Char('='));
+            const int colon = value.lastIndexOf(QLatin1Char(':'));
+            QHostAddress server;
+            QHostAddress host;
+            if (equals < 0 || colon < equals || !server.setAddress(value.left(equals))
+                || server.protocol() != QAbstractSocket::IPv4Protocol || !host.setAddress(value.mid(equals + 1, colon - equals - 1))
+                || host.protocol() != QAbstractSocket::IPv4Protocol || !parseNumber(value.mid(colon + 1), 1, 65535, number))
+                return QStringLiteral("--ftp-host needs IPV4ADDRESS=IPV4ADDRESS:PORT");
+            ftpRoutes.insert(server.toString(), {host.toString(), quint16(number)});
         } else if (name == QLatin1String("--reboot-seconds")) {
             if (!parseNumber(value, 0, 3600, number))
                 return QStringLiteral("--reboot-seconds needs a number of seconds");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "agent.h"
+#include "firmwareupdate.h"
 
 #include <QStringList>
 
@@ -13,6 +14,7 @@ struct Options {
     QString scenarioPath;
     QString journalPath;
     quint16 tftpPort = 69;
+    FtpRoutes ftpRoutes;
     int rebootSeconds = 3;
     bool verbose = false;
 

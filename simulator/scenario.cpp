@@ -249,6 +249,12 @@ QString Scenario::load(const QString &path, ObjectStore &store)
     tftpAttempts = tftp.value(QStringLiteral("attempts")).toInt(tftpAttempts);
     tftpDeliver = tftp.value(QStringLiteral("deliver")).toBool(tftpDeliver);
     maskedKeys = root.value(QStringLiteral("maskedKeys")).toBool(false);
+    const QJsonValue configBytes = root.value(QStringLiteral("configFile")).toObject().value(QStringLiteral("bytes"));
+    if (!configBytes.isUndefined()) {
+        if (!configBytes.isDouble() || configBytes.toDouble() < 0 || configBytes.toDouble() > 16 * 1024 * 1024)
+            return QStringLiteral("configFile: bytes must be 0 to 16777216");
+        configFileBytes = qsizetype(configBytes.toDouble());
+    }
     return log.load(root.value(QStringLiteral("log")));
 }
 

@@ -31,6 +31,7 @@ struct Scenario {
     bool tftpDeliver = true;             // false: file requests are acknowledged, nothing is sent
     LogScenario log;                     // the log's lines and the size of the delivered log file
     bool maskedKeys = false;             // WEP keys read as asterisks; writing those keeps the key
+    qsizetype configFileBytes = -1;      // size of the configuration file the device sends; -1: natural
 
     // Reads a scenario file and applies its object changes to the store. Returns an error text,
     // empty on success.

@@ -1,9 +1,11 @@
 // The simulator as a device: writes kept and refused, the journal, restarts, saving, discarding and
-// the state file, firmware commands and a silent device.
+// the state file, firmware and certificate updates from a real FTP server, and a silent device.
+#include "ftpfixture.h"
 #include "simulatorfixture.h"
 #include "snmptools.h"
 
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -267,36 +269,75 @@ void TestSimulatorBehaviour::stateFileKeepsSavedConfigurationAcrossRuns()
 void TestSimulatorBehaviour::firmwareAndCertificateOutcomes_data()
 {
     QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("password");
     QTest::addColumn<QStringList>("command");
     QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("version");
-    QTest::newRow("new firmware") << "127.0.0.1" << QStringList{at("4.3.2.5.1.0"), "s", "C:\\fw\\QAP5100_v2.20.tfp", at("4.3.2.5.2.0"), "i", "1"} << 0 << "v2.20";
+    QTest::addColumn<QStringList>("fetched");
+    QTest::addColumn<QString>("versionAfterRestart");
+    const QString image = at("4.3.2.5.1.0");
+    const QString update = at("4.3.2.5.2.0");
+    const QStringList firmware{image, "s", "C:\\fw\\QAP5100_v2.20.tfp", update, "i", "1"};
+    const QStringList certificate{at("4.3.2.4.1.0"), "s", "cert.der", at("4.3.2.4.2.0"), "s", "key.der", at("4.3.2.4.3.0"), "i", "1"};
+    // the image is fetched by its name alone and runs only after the restart
+    QTest::newRow("new firmware") << "192.168.0.10" << "fwpass" << firmware << 0 << QStringList{"QAP5100_v2.20.tfp"} << "v2.20";
     // the device's own error status for an image older than the running one
-    QTest::newRow("outdated firmware") << "127.0.0.1" << QStringList{at("4.3.2.5.1.0"), "s", "C:\\fw\\QAP5100_old.tfp", at("4.3.2.5.2.0"), "i", "1"} << 19 << "v2.10b03";
-    QTest::newRow("unreachable FTP server") << "192.0.2.7" << QStringList{at("4.3.2.5.1.0"), "s", "C:\\fw\\QAP5100_v2.20.tfp", at("4.3.2.5.2.0"), "i", "1"} << 5 << "v2.10b03";
-    QTest::newRow("certificate") << "127.0.0.1" << QStringList{at("4.3.2.4.1.0"), "s", "cert.der", at("4.3.2.4.2.0"), "s", "key.der", at("4.3.2.4.3.0"), "i", "1"} << 0 << "v2.10b03";
-    QTest::newRow("certificate, unreachable server") << "not-an-address" << QStringList{at("4.3.2.4.1.0"), "s", "cert.der", at("4.3.2.4.2.0"), "s", "key.der", at("4.3.2.4.3.0"), "i", "1"} << 5 << "v2.10b03";
+    QTest::newRow("outdated firmware") << "192.168.0.10" << "fwpass" << QStringList{image, "s", "/fw/QAP5100_old.tfp", update, "i", "1"}
+                                       << 19 << QStringList{"QAP5100_old.tfp"} << "v2.10b03";
+    QTest::newRow("wrong password") << "192.168.0.10" << "wrong" << firmware << 5 << QStringList() << "v2.10b03";
+    QTest::newRow("file missing on the server") << "192.168.0.10" << "fwpass" << QStringList{image, "s", "QAP5100_v3.00.tfp", update, "i", "1"}
+                                                << 5 << QStringList() << "v2.10b03";
+    QTest::newRow("server not listening") << "192.168.0.20" << "fwpass" << firmware << 5 << QStringList() << "v2.10b03";
+    // the simulator's network reaches only the servers it was given
+    QTest::newRow("no route to the server") << "10.9.9.9" << "fwpass" << firmware << 5 << QStringList() << "v2.10b03";
+    QTest::newRow("not an address") << "not-an-address" << "fwpass" << firmware << 5 << QStringList() << "v2.10b03";
+    QTest::newRow("certificate") << "192.168.0.10" << "fwpass" << certificate << 0 << QStringList{"cert.der", "key.der"} << "v2.10b03";
+    QTest::newRow("certificate, key missing on the server") << "192.168.0.10" << "fwpass"
+                                                           << QStringList{at("4.3.2.4.1.0"), "s", "cert.der", at("4.3.2.4.2.0"), "s", "nokey.der", at("4.3.2.4.3.0"), "i", "1"}
+                                                           << 5 << QStringList{"cert.der"} << "v2.10b03";
 }
 
 void TestSimulatorBehaviour::firmwareAndCertificateOutcomes()
 {
     QFETCH(QString, server);
+    QFETCH(QString, password);
     QFETCH(QStringList, command);
     QFETCH(int, status);
-    QFETCH(QString, version);
+    QFETCH(QStringList, fetched);
+    QFETCH(QString, versionAfterRestart);
+    FtpServerFixture ftp;
+    QVERIFY2(ftp.start(QStringLiteral("fwuser"), QStringLiteral("fwpass")), qPrintable(ftp.error()));
+    for (const char *name : {"QAP5100_v2.20.tfp", "QAP5100_old.tfp", "cert.der", "key.der"})
+        QVERIFY(ftp.put(QString::fromLatin1(name), QByteArray("image ") + name));
+    // a port on which nothing listens any more
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 closedPort = closed.serverPort();
+    closed.close();
+
     SimulatorFixture sim;
     SimulatorFixture::Options options;
-    options.scenario = QStringLiteral(R"({"ftp": {"delayMs": 300}})");
+    options.scenario = QStringLiteral(R"({"ftp": {"delayMs": 0}})");
+    options.extraArguments << QStringLiteral("--ftp-host") << ftp.route(QStringLiteral("192.168.0.10"))
+                           << QStringLiteral("--ftp-host") << QStringLiteral("192.168.0.20=127.0.0.1:%1").arg(closedPort);
     QVERIFY2(sim.start(options), qPrintable(sim.error()));
-    QVERIFY(set(sim, {at("4.3.2.1.0"), "s", server, at("4.3.2.2.0"), "s", "ftpuser", at("4.3.2.3.0"), "s", "secret"}).exitCode == 0);
+    QVERIFY(set(sim, {at("4.3.2.1.0"), "s", server, at("4.3.2.2.0"), "s", "fwuser", at("4.3.2.3.0"), "s", password}).exitCode == 0);
     const int mark = sim.mark();
-    set(sim, command);
+    QStringList arguments = v2cArguments(sim.writeCommunity(), sim.target());
+    // the device answers once it has the files: no repeat meanwhile
+    arguments.replace(arguments.indexOf(QStringLiteral("-t")) + 1, QStringLiteral("30"));
+    runTool(QStringLiteral("snmpset"), arguments << command, 60000);
     const QList<JournalEntry> sets = sim.setsSince(mark);
     QCOMPARE(sets.size(), 1);
     QCOMPARE(sets[0].errorStatus, status);
-    QCOMPARE(get(sim, at("1.4.0")), version);
-    // the command reads back as idle
+    QCOMPARE(ftp.retrieved(), fetched);
+    // the command reads back as idle, and the running firmware is still the old one
     QCOMPARE(get(sim, command[command.size() - 3]), QStringLiteral("2"));
+    QCOMPARE(get(sim, at("1.4.0")), QStringLiteral("v2.10b03"));
+    if (fetched.isEmpty())
+        return;
+    QVERIFY(set(sim, {at("4.2.1.0"), "i", "1"}).exitCode == 0);
+    QVERIFY(waitUntilAnswering(sim, 10000));
+    QCOMPARE(get(sim, at("1.4.0")), versionAfterRestart);
 }
 
 void TestSimulatorBehaviour::silentDeviceNeverAnswers()

@@ -1,6 +1,7 @@
 // The simulator's TFTP client against tftpd-hpa's in.tftpd on loopback: configuration put and get,
-// byte for byte and at block boundaries, log and time-zone list delivery; and its retransmission
-// against a server that ignores the first request.
+// byte for byte and at block boundaries, log and time-zone list delivery; its retransmission
+// against a server that ignores the first request; the agent answering other requests while a
+// transfer's SET waits; and configuration files of the sizes a scenario asks for.
 #include "simulatorfixture.h"
 #include "snmptools.h"
 
@@ -107,6 +108,65 @@ bool startWithServer(TftpServer &server, SimulatorFixture &sim, int rebootSecond
     return sim.start(options);
 }
 
+// A TFTP server that takes write requests and keeps what it receives, or (silent) never answers.
+class TftpSink : public QObject {
+public:
+    explicit TftpSink(bool answering) : m_answering(answering)
+    {
+        m_listener.bind(QHostAddress::LocalHost, 0);
+        m_transfer.bind(QHostAddress::LocalHost, 0);
+        connect(&m_listener, &QUdpSocket::readyRead, this, &TftpSink::onRequest);
+        connect(&m_transfer, &QUdpSocket::readyRead, this, &TftpSink::onData);
+    }
+    quint16 port() const { return m_listener.localPort(); }
+    int requests = 0;
+    QByteArray received;
+    bool complete = false;
+
+private:
+    void ack(quint16 block)
+    {
+        QByteArray packet(4, '\0');
+        qToBigEndian<quint16>(4, packet.data());
+        qToBigEndian<quint16>(block, packet.data() + 2);
+        m_transfer.writeDatagram(packet, m_peer, m_peerPort);
+    }
+    void onRequest()
+    {
+        while (m_listener.hasPendingDatagrams()) {
+            const QNetworkDatagram request = m_listener.receiveDatagram();
+            ++requests;
+            if (!m_answering || request.data().size() < 2 || qFromBigEndian<quint16>(request.data().constData()) != 2)
+                continue;
+            m_peer = request.senderAddress();
+            m_peerPort = quint16(request.senderPort());
+            ack(0);
+        }
+    }
+    void onData()
+    {
+        while (m_transfer.hasPendingDatagrams()) {
+            const QByteArray bytes = m_transfer.receiveDatagram().data();
+            if (bytes.size() < 4 || qFromBigEndian<quint16>(bytes.constData()) != 3)
+                continue;
+            const quint16 block = qFromBigEndian<quint16>(bytes.constData() + 2);
+            if (block == m_next) {
+                received += bytes.mid(4);
+                complete = bytes.size() < 4 + 512;
+                ++m_next;
+            }
+            ack(block);
+        }
+    }
+
+    bool m_answering;
+    QUdpSocket m_listener;
+    QUdpSocket m_transfer;
+    QHostAddress m_peer;
+    quint16 m_peerPort = 0;
+    quint16 m_next = 1;
+};
+
 }  // namespace
 
 class TestSimulatorTftp : public QObject {
@@ -117,6 +177,10 @@ private slots:
     void getAtBlockBoundaries();
     void deliversLogAndZoneList();
     void retransmitsWhenTheServerStaysSilent();
+    void keepsAnsweringWhileATransferRuns_data();
+    void keepsAnsweringWhileATransferRuns();
+    void deliversConfigurationOfAnySize_data();
+    void deliversConfigurationOfAnySize();
 };
 
 void TestSimulatorTftp::configurationPutAndGetAreByteIdentical()
@@ -281,6 +345,109 @@ void TestSimulatorTftp::retransmitsWhenTheServerStaysSilent()
     QCOMPARE(requestPorts[0], requestPorts[1]);
     QVERIFY(requestPorts[0] != listener.localPort());
     QCOMPARE(lastSetStatus(sim), 0);
+}
+
+void TestSimulatorTftp::keepsAnsweringWhileATransferRuns_data()
+{
+    QTest::addColumn<bool>("v3");
+    QTest::addColumn<bool>("serverAnswers");
+    QTest::addColumn<int>("status");
+    QTest::newRow("SNMPv2c, transfer fails") << false << false << 5;
+    QTest::newRow("SNMPv2c, transfer succeeds") << false << true << 0;
+    // the held answer is encrypted and authenticated like any other
+    QTest::newRow("SNMPv3 authPriv, transfer fails") << true << false << 5;
+    QTest::newRow("SNMPv3 authPriv, transfer succeeds") << true << true << 0;
+}
+
+void TestSimulatorTftp::keepsAnsweringWhileATransferRuns()
+{
+    QFETCH(bool, v3);
+    QFETCH(bool, serverAnswers);
+    QFETCH(int, status);
+    // A server that waits before its first answer keeps the transfer, and so the SET, open.
+    TftpSink server(serverAnswers);
+    SimulatorFixture sim;
+    SimulatorFixture::Options options;
+    options.tftpPort = server.port();
+    options.v3Users << QStringLiteral("sue:md5:sue-auth-pass:des:sue-priv-pass");
+    options.scenario = QStringLiteral(R"({"tftp": {"timeoutMs": 700, "attempts": 3}})");
+    QVERIFY2(sim.start(options), qPrintable(sim.error()));
+    const auto credentials = [&](const QString &community) {
+        return v3 ? v3Arguments(QStringLiteral("sue"), QStringLiteral("authPriv"), QStringLiteral("MD5"), QStringLiteral("sue-auth-pass"),
+                                QStringLiteral("DES"), QStringLiteral("sue-priv-pass"), sim.target())
+                  : v2cArguments(community, sim.target());
+    };
+
+    QStringList arguments = credentials(sim.writeCommunity());
+    arguments.replace(arguments.indexOf(QStringLiteral("-t")) + 1, QStringLiteral("20"));
+    QProcess snmpset;
+    snmpset.start(QStringLiteral("snmpset"), arguments << at("6.5.1.1.0") << QStringLiteral("a") << QStringLiteral("127.0.0.1")
+                                                 << at("6.5.1.2.0") << QStringLiteral("s") << QStringLiteral("LogFile.RD")
+                                                 << at("6.5.1.3.0") << QStringLiteral("i") << QStringLiteral("1"));
+    QTRY_VERIFY_WITH_TIMEOUT(server.requests > 0, 10000);
+
+    // meanwhile the lamps are read as always: power and LAN blink
+    QProcess snmpget;
+    snmpget.start(QStringLiteral("snmpget"), credentials(sim.readCommunity()) << QStringLiteral("-Oqv") << at("6.6.0"));
+    QTRY_VERIFY_WITH_TIMEOUT(snmpget.state() == QProcess::NotRunning, 10000);
+    QCOMPARE(snmpget.exitCode(), 0);
+    const int lamps = QString::fromLatin1(snmpget.readAllStandardOutput()).trimmed().toInt();
+    if (!serverAnswers) {
+        QVERIFY(snmpset.state() != QProcess::NotRunning);
+        QCOMPARE(lamps & 0x0A, 0x0A);
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(snmpset.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(snmpset.exitCode() == 0, status == 0);
+    QCOMPARE(lastSetStatus(sim), status);
+    if (serverAnswers)
+        QVERIFY(server.received.contains("[SYSACT]System started"));
+    // the SET was answered once, after the GET that came later
+    const QList<JournalEntry> entries = sim.journal();
+    QList<JournalEntry> sets;
+    for (const JournalEntry &entry : entries)
+        if (entry.pdu == QLatin1String("SET"))
+            sets << entry;
+    QCOMPARE(sets.size(), 1);
+    QVERIFY(sets[0].dropped.isEmpty());
+}
+
+void TestSimulatorTftp::deliversConfigurationOfAnySize_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("configuration");
+    // an empty file is no configuration; the rest hold the values that fit
+    QTest::newRow("0 bytes") << 0 << false;
+    QTest::newRow("511 bytes") << 511 << true;
+    QTest::newRow("512 bytes") << 512 << true;
+    QTest::newRow("513 bytes") << 513 << true;
+    QTest::newRow("1024 bytes") << 1024 << true;
+    QTest::newRow("multi-block") << 5000 << true;
+}
+
+void TestSimulatorTftp::deliversConfigurationOfAnySize()
+{
+    QFETCH(int, size);
+    QFETCH(bool, configuration);
+    TftpSink server(true);
+    SimulatorFixture sim;
+    SimulatorFixture::Options options;
+    options.tftpPort = server.port();
+    options.scenario = QStringLiteral(R"({"configFile": {"bytes": %1}})").arg(size);
+    QVERIFY2(sim.start(options), qPrintable(sim.error()));
+
+    QStringList arguments = v2cArguments(sim.writeCommunity(), sim.target());
+    arguments.replace(arguments.indexOf(QStringLiteral("-t")) + 1, QStringLiteral("20"));
+    QProcess snmpset;
+    snmpset.start(QStringLiteral("snmpset"), arguments << at("4.3.1.1.0") << QStringLiteral("a") << QStringLiteral("127.0.0.1")
+                                                 << at("4.3.1.2.0") << QStringLiteral("s") << QStringLiteral("sized.cfg")
+                                                 << at("4.3.1.3.0") << QStringLiteral("i") << QStringLiteral("2"));
+    QTRY_VERIFY_WITH_TIMEOUT(snmpset.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(lastSetStatus(sim), 0);
+    QVERIFY(server.complete);
+    QCOMPARE(server.received.size(), size);
+    const QJsonObject document = QJsonDocument::fromJson(server.received).object();
+    QCOMPARE(document.value(QStringLiteral("format")).toString() == QLatin1String("qap5100-configuration"), configuration);
 }
 
 QTEST_GUILESS_MAIN(TestSimulatorTftp)
