@@ -1,5 +1,7 @@
 #include "maintenancepages.h"
 
+#include "cfghis.h"
+#include "firmware.h"
 #include "system.h"
 
 namespace qap {
@@ -7,6 +9,8 @@ namespace qap {
 PageEntries maintenancePages()
 {
   static const PageEntry entries[] = {
+      {Page::Firmware, &createPage<TFM_Firmware>},
+      {Page::ConfigFile, &createPage<TFM_CfgFile>},
       {Page::System, &createPage<TFM_Sytem>},
   };
   return entries;

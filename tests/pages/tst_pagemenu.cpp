@@ -43,30 +43,34 @@ void TestPageMenu::menuOpensPage_data()
   QTest::addColumn<QString>("page");
   QTest::addColumn<QString>("field");
   QTest::addColumn<QString>("shows");
-  QTest::newRow("Home, Information") << "hInformation1" << "TFM_HomeInformation" << "edtmodelname" << "QAP-5100";
-  QTest::newRow("Status, Device Information") << "stDeviceInfo2" << "TFM_DevInfo" << "Ed_Mac" << "0011A0C05100";
-  QTest::newRow("Basic, LAN") << "bLan1" << "TFM_LanCfg" << "ED_IpAddr" << "127.0.0.1";
-  QTest::newRow("Advanced, Performance") << "adPerformance1" << "TFM_Performace" << "Ed_BeInta" << "100";
-  QTest::newRow("Advanced, Grouping") << "adGrouping1" << "TFM_Group" << "Ed_UsrL" << "20";
+  QTest::addColumn<bool>("reads");
+  QTest::newRow("Home, Information") << "hInformation1" << "TFM_HomeInformation" << "edtmodelname" << "QAP-5100" << true;
+  QTest::newRow("Status, Device Information") << "stDeviceInfo2" << "TFM_DevInfo" << "Ed_Mac" << "0011A0C05100" << true;
+  QTest::newRow("Basic, LAN") << "bLan1" << "TFM_LanCfg" << "ED_IpAddr" << "127.0.0.1" << true;
+  QTest::newRow("Advanced, Performance") << "adPerformance1" << "TFM_Performace" << "Ed_BeInta" << "100" << true;
+  QTest::newRow("Advanced, Grouping") << "adGrouping1" << "TFM_Group" << "Ed_UsrL" << "20" << true;
   QTest::newRow("Advanced, Filters, Wireless Partition")
-      << "adWirelessPartition1" << "TFM_WLANPart" << "CB_WLANAccessa" << "checked";
-  QTest::newRow("Tool, Administrator Settings") << "tAdmin2" << "TFM_Admin" << "Ed_Usr" << "admin";
-  QTest::newRow("Advanced, Multi-SSID") << "adMultiSSID1" << "TFM_MultiForm" << "Ed_PSKGrpKey_a" << "1800";
-  QTest::newRow("Status, Indication") << "stIndication1" << "TFM_Indication" << "LA_MACg1" << "0011A0FF0102";
-  QTest::newRow("Status, Client Information") << "stClient1" << "TFM_ClientInfo" << "ClientNum_a" << "3";
-  QTest::newRow("Status, WDS Information") << "WDSInformation1" << "TFM_WdsInfo" << "ClientNum_g" << "2";
-  QTest::newRow("Status, Stats") << "stStats1" << "TFM_Static" << "Ed_TranSuRata" << "97";
-  QTest::newRow("Advanced, Filters, Ethernet MAC ACL") << "adEthernetFilters1" << "TFM_EthernetFilter" << "CB_FilterCtrl" << "Disable";
-  QTest::newRow("Advanced, Filters, Wireless MAC ACL") << "adWirelessMACACL1" << "TFM_WMACACL" << "CB_FilterCtrl" << "Accept";
-  QTest::newRow("Advanced, Filters, Wireless IP ACL") << "adWirelessIPACL1" << "TFM_WIPACL" << "CB_FilterCtrl" << "Disable";
-  QTest::newRow("System, System Setting") << "sySystemSetting1" << "TFM_Sytem" << "CB_Restart" << "Nothing";
+      << "adWirelessPartition1" << "TFM_WLANPart" << "CB_WLANAccessa" << "checked" << true;
+  QTest::newRow("Tool, Administrator Settings") << "tAdmin2" << "TFM_Admin" << "Ed_Usr" << "admin" << true;
+  QTest::newRow("Advanced, Multi-SSID") << "adMultiSSID1" << "TFM_MultiForm" << "Ed_PSKGrpKey_a" << "1800" << true;
+  QTest::newRow("Status, Indication") << "stIndication1" << "TFM_Indication" << "LA_MACg1" << "0011A0FF0102" << true;
+  QTest::newRow("Status, Client Information") << "stClient1" << "TFM_ClientInfo" << "ClientNum_a" << "3" << true;
+  QTest::newRow("Status, WDS Information") << "WDSInformation1" << "TFM_WdsInfo" << "ClientNum_g" << "2" << true;
+  QTest::newRow("Status, Stats") << "stStats1" << "TFM_Static" << "Ed_TranSuRata" << "97" << true;
+  QTest::newRow("Advanced, Filters, Ethernet MAC ACL") << "adEthernetFilters1" << "TFM_EthernetFilter" << "CB_FilterCtrl" << "Disable" << true;
+  QTest::newRow("Advanced, Filters, Wireless MAC ACL") << "adWirelessMACACL1" << "TFM_WMACACL" << "CB_FilterCtrl" << "Accept" << true;
+  QTest::newRow("Advanced, Filters, Wireless IP ACL") << "adWirelessIPACL1" << "TFM_WIPACL" << "CB_FilterCtrl" << "Disable" << true;
+  QTest::newRow("System, System Setting") << "sySystemSetting1" << "TFM_Sytem" << "CB_Restart" << "Nothing" << true;
   QTest::newRow("Tool, SNTP") << "tSNTP1" << "TFM_SNTP" << "LabRSNTPTimeZone"
-                              << "(GMT) Greenwich Mean Time : Dublin, Edinburgh, Lisbon, London";
+                              << "(GMT) Greenwich Mean Time : Dublin, Edinburgh, Lisbon, London" << true;
   // The log is asked for once the transfer settings are read.
-  QTest::newRow("Status, Log, View Log") << "stViewLog1" << "TLogForm" << "FileNameEdit" << "LogFile.RD";
-  QTest::newRow("Status, Log, Log Setting") << "stLogSetting1" << "TLogSetForm" << "SysLevCeBox" << "checked";
-  QTest::newRow("Basic, Wireless, band a") << "bWireless1" << "TFM_Wirless" << "Ed_SSIDa" << "QAP-5100a";
-  QTest::newRow("Basic, Wireless, band g") << "bWireless1" << "TFM_Wirless" << "Ed_SSIDg" << "QAP-5100g";
+  QTest::newRow("Status, Log, View Log") << "stViewLog1" << "TLogForm" << "FileNameEdit" << "LogFile.RD" << true;
+  QTest::newRow("Status, Log, Log Setting") << "stLogSetting1" << "TLogSetForm" << "SysLevCeBox" << "checked" << true;
+  QTest::newRow("Basic, Wireless, band a") << "bWireless1" << "TFM_Wirless" << "Ed_SSIDa" << "QAP-5100a" << true;
+  QTest::newRow("Basic, Wireless, band g") << "bWireless1" << "TFM_Wirless" << "Ed_SSIDg" << "QAP-5100g" << true;
+  QTest::newRow("Tool, Firmware and SSL") << "tFirmware1" << "TFM_Firmware" << "Ed_FwVersion" << "v2.10b03" << true;
+  // the configuration file page only writes, when asked
+  QTest::newRow("Tool, Configuration File") << "tUpdate1" << "TFM_CfgFile" << "Ed_UpgFile" << "" << false;
 }
 
 void TestPageMenu::menuOpensPage()
@@ -75,6 +79,7 @@ void TestPageMenu::menuOpensPage()
   QFETCH(QString, page);
   QFETCH(QString, field);
   QFETCH(QString, shows);
+  QFETCH(bool, reads);
   QxScriptedPrompter prompter;
   TMainForm form;
   // The main window is not started here: the session is pointed at the simulator directly,
@@ -121,7 +126,7 @@ void TestPageMenu::menuOpensPage()
   QCOMPARE(shown, shows);
   // Created anew for this opening and gone once it closed.
   QVERIFY(opened.isNull());
-  QVERIFY(!sim_.entriesSince(mark).isEmpty());
+  QCOMPARE(!sim_.entriesSince(mark).isEmpty(), reads);
   QVERIFY(prompter.shown.isEmpty());
 }
 

@@ -1,0 +1,364 @@
+// The firmware and certificate page against the device simulator, whose FTP
+// client fetches the files from a real FTP server on loopback: the settings
+// shown, the checks that refuse an entry, a firmware update with its
+// outcomes (success and restart, outdated image, wrong password, missing
+// file, server down), the FTP settings written before the update command and
+// only then, the certificate update, the page staying open while an update
+// runs, and the backup offer before an upgrade.
+#include "firmware.h"
+#include "ftpfixture.h"
+#include "mainwindowstandin.h"
+#include "pagefixture.h"
+#include "wait.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace qaptest;
+using Button = QxPrompter::Button;
+
+namespace {
+
+// The FTP server as the operator types it; the simulator's network routes it to the fixture.
+const QString kFtpServer = QStringLiteral("192.168.0.10");
+// A server that is routed to a port where nothing listens.
+const QString kDeadServer = QStringLiteral("192.168.0.20");
+
+// Watches the waiting dialog: notes each text it shows, and closes it once it
+// shows `closeOn` (as a device that answers again would let it).
+class WaitingWatcher {
+public:
+  explicit WaitingWatcher(QString closeOn) : closeOn_(std::move(closeOn))
+  {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* waiting = qobject_cast<TFM_Waiting*>(QApplication::activeModalWidget());
+      if (!waiting)
+        return;
+      const QString text = waiting->findChild<QLabel*>(QStringLiteral("Label3"))->text();
+      if (shown.isEmpty() || shown.last() != text)
+        shown << text;
+      if (text == closeOn_) {
+        waiting->setReadySource([] { return true; });
+        waiting->setCount(1);
+        waiting->Timer1Timer();
+      }
+    });
+    timer_.start(50);
+  }
+  QStringList shown;
+
+private:
+  QString closeOn_;
+  QTimer timer_;
+};
+
+}  // namespace
+
+class TestFirmwarePage : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void opensWithTheDevicesSettings();
+  void refusesBeforeWriting_data();
+  void refusesBeforeWriting();
+  void firmwareUpdate_data();
+  void firmwareUpdate();
+  void ftpSettingsUnansweredStopTheUpdate();
+  void certificateUpdate_data();
+  void certificateUpdate();
+  void staysOpenWhileAnUpdateRuns();
+  void backupBeforeTheUpgrade();
+
+private:
+  bool start(PageFixture& fx, const QString& scenario = QStringLiteral(R"({"ftp": {"delayMs": 0}})"));
+  void fill(QWidget& page, const QString& server, const QString& password);
+
+  FtpServerFixture ftp_;
+  quint16 deadPort_ = 0;
+  QTemporaryDir dir_;
+};
+
+void TestFirmwarePage::initTestCase()
+{
+  QVERIFY2(ftp_.start(QStringLiteral("fwuser"), QStringLiteral("fwpass")), qPrintable(ftp_.error()));
+  for (const char* name : {"QAP5100_v2.20.tfp", "QAP5100_old.tfp", "cert.der", "key.der"})
+    QVERIFY(ftp_.put(QString::fromLatin1(name), QByteArray("content of ") + name));
+  QTcpServer closed;
+  QVERIFY(closed.listen(QHostAddress::LocalHost));
+  deadPort_ = closed.serverPort();
+}
+
+bool TestFirmwarePage::start(PageFixture& fx, const QString& scenario)
+{
+  SimulatorFixture::Options options;
+  options.scenario = scenario;
+  options.rebootSeconds = 1;
+  options.extraArguments << QStringLiteral("--ftp-host") << ftp_.route(kFtpServer) << QStringLiteral("--ftp-host")
+                         << QStringLiteral("%1=127.0.0.1:%2").arg(kDeadServer).arg(deadPort_);
+  return fx.start(options);
+}
+
+void TestFirmwarePage::fill(QWidget& page, const QString& server, const QString& password)
+{
+  type(page, "Ed_FtpSrv", server);
+  type(page, "Ed_UserName", "fwuser");
+  type(page, "Ed_Password", password);
+}
+
+void TestFirmwarePage::opensWithTheDevicesSettings()
+{
+  MainWindowStandIn main;
+  PageFixture fx;
+  QVERIFY2(start(fx, QStringLiteral(R"({"set": {"4.3.2.1.0": "192.168.0.10", "4.3.2.2.0": "fwuser", "4.3.2.3.0": "fwpass"}})")),
+           qPrintable(fx.error()));
+  auto page = fx.open<TFM_Firmware>();
+  QCOMPARE(page->windowTitle(), "Tool \\ Firmware and SSL");
+  QTRY_COMPARE(text(*page, "Ed_FwVersion"), "v2.10b03");
+  QTRY_COMPARE(texts(*page, {"Ed_FtpSrv", "Ed_UserName", "Ed_Password"}), QStringList({"192.168.0.10", "fwuser", "fwpass"}));
+  QCOMPARE(page->findChild<QLineEdit*>("Ed_Password")->echoMode(), QLineEdit::Password);
+  for (const char* hidden : {"CB_FwUpdt", "CB_SslUpdt", "CB_Reboot"})
+    QVERIFY2(!isShown(*page, hidden), hidden);
+  QCOMPARE(unnamedFields(*page).join(" "), QString());
+  QVERIFY(setsOf(fx.sim.journal()).isEmpty());
+  QTest::keyClick(page.get(), Qt::Key_Escape);
+  QVERIFY(page->isHidden());
+}
+
+void TestFirmwarePage::refusesBeforeWriting_data()
+{
+  QTest::addColumn<QString>("server");
+  QTest::addColumn<QString>("image");
+  QTest::addColumn<QString>("certificate");
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("message");
+  QTest::addColumn<QString>("clearedServer");
+  const QString server = "Warning: Please input valid IP Address for FTP Server.";
+  const QString format = "Warning: File format error! Please try again.";
+  QTest::newRow("loopback server") << "127.0.0.1" << "fw.tfp" << "" << "" << "Bt_Upload" << server << "";
+  QTest::newRow("no server") << "" << "fw.tfp" << "" << "" << "Bt_Upload" << server << "";
+  QTest::newRow("no image") << kFtpServer << "" << "" << "" << "Bt_Upload"
+                            << "Warning: Please put in the firmware file & path." << kFtpServer;
+  QTest::newRow("image is a folder") << kFtpServer << "C:\\fw\\" << "" << "" << "Bt_Upload"
+                                     << "Warning: Please put in the firmware file & path." << kFtpServer;
+  QTest::newRow("image not .tfp") << kFtpServer << "fw.bin" << "" << "" << "Bt_Upload" << format << kFtpServer;
+  QTest::newRow("certificate, loopback server") << "127.0.0.1" << "" << "c.der" << "k.der" << "Bt_CUpload" << server << "";
+  QTest::newRow("no certificate") << kFtpServer << "" << "" << "k.der" << "Bt_CUpload"
+                                  << "Warning: Empty file is not accepted!" << kFtpServer;
+  // the extension test is case-sensitive
+  QTest::newRow("certificate .DER") << kFtpServer << "" << "c.DER" << "k.der" << "Bt_CUpload" << format << kFtpServer;
+  QTest::newRow("no key") << kFtpServer << "" << "c.der" << "" << "Bt_CUpload" << "Warning: Empty file is not accepted!"
+                          << kFtpServer;
+  QTest::newRow("key not .der") << kFtpServer << "" << "c.der" << "k.pem" << "Bt_CUpload" << format << kFtpServer;
+}
+
+void TestFirmwarePage::refusesBeforeWriting()
+{
+  QFETCH(QString, server);
+  QFETCH(QString, image);
+  QFETCH(QString, certificate);
+  QFETCH(QString, key);
+  QFETCH(QString, button);
+  QFETCH(QString, message);
+  QFETCH(QString, clearedServer);
+  MainWindowStandIn main;
+  PageFixture fx;
+  QVERIFY2(start(fx), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Firmware>();
+  QTRY_VERIFY(!page->anyBindingBusy());
+  fill(*page, server, "fwpass");
+  type(*page, "Ed_UpgFile", image);
+  type(*page, "EDT_Certificate", certificate);
+  type(*page, "EDT_Key", key);
+  click(*page, button);
+  QCOMPARE(fx.messages(), QStringList{message});
+  QCOMPARE(text(*page, "Ed_FtpSrv"), clearedServer);
+  QTest::qWait(200);
+  QVERIFY(setsOf(fx.sim.journal()).isEmpty());
+}
+
+void TestFirmwarePage::firmwareUpdate_data()
+{
+  QTest::addColumn<QString>("server");
+  QTest::addColumn<QString>("password");
+  QTest::addColumn<QString>("image");
+  QTest::addColumn<bool>("success");
+  QTest::newRow("new firmware") << kFtpServer << "fwpass" << "C:\\fw\\QAP5100_v2.20.tfp" << true;
+  // the device answers with its own error status 19
+  QTest::newRow("outdated firmware") << kFtpServer << "fwpass" << "QAP5100_old.tfp" << false;
+  QTest::newRow("wrong FTP password") << kFtpServer << "nope" << "QAP5100_v2.20.tfp" << false;
+  QTest::newRow("file missing on the server") << kFtpServer << "fwpass" << "QAP5100_v9.99.tfp" << false;
+  QTest::newRow("server down") << kDeadServer << "fwpass" << "QAP5100_v2.20.tfp" << false;
+}
+
+void TestFirmwarePage::firmwareUpdate()
+{
+  QFETCH(QString, server);
+  QFETCH(QString, password);
+  QFETCH(QString, image);
+  QFETCH(bool, success);
+  MainWindowStandIn main;
+  PageFixture fx;
+  QVERIFY2(start(fx), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Firmware>();
+  QTRY_VERIFY(!page->anyBindingBusy());
+  fill(*page, server, password);
+  type(*page, "Ed_UpgFile", image);
+  fx.prompter.queueAnswers({Button::No});  // no backup first
+  const int mark = fx.sim.mark();
+  WaitingWatcher watcher(QStringLiteral("The device is restarting..."));
+  click(*page, "Bt_Upload");  // returns once the waiting dialog has closed
+
+  QStringList sets{QStringLiteral("4.3.2.1.0=%1 4.3.2.2.0=fwuser 4.3.2.3.0=%2").arg(server, password),
+                   QStringLiteral("4.3.2.5.1.0=%1 4.3.2.5.2.0=1").arg(image)};
+  QCOMPARE(watcher.shown.first(), "Updating firmware file...!");
+  if (success) {
+    QCOMPARE(status(*page), "Update firmware success!");
+    QCOMPARE(watcher.shown.last(), "The device is restarting...");
+    sets << "4.2.1.0=1";
+    QTRY_COMPARE(describeSets(fx.sim.entriesSince(mark)), sets);
+    QCOMPARE(fx.messages().size(), 1);  // the backup offer
+  } else {
+    QCOMPARE(status(*page), "Update firmware fail!  Please check FTP server and file name.");
+    QCOMPARE(fx.messages().last(), "Warning: Write file fail!Please try again!");
+    QCOMPARE(describeSets(fx.sim.entriesSince(mark)), sets);
+    QCOMPARE(watcher.shown.size(), 1);
+  }
+  // the update went out once
+  QCOMPARE(setsOf(fx.sim.entriesSince(mark)).size(), sets.size());
+  QVERIFY(isEnabled(*page, "Bt_Upload"));
+}
+
+void TestFirmwarePage::ftpSettingsUnansweredStopTheUpdate()
+{
+  // The device would fetch from a server it was never told about.
+  MainWindowStandIn main;
+  PageFixture fx;
+  QVERIFY2(start(fx), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Firmware>();
+  QTRY_VERIFY(!page->anyBindingBusy());
+  fill(*page, kFtpServer, "fwpass");
+  type(*page, "Ed_UpgFile", "QAP5100_v2.20.tfp");
+  fx.prompter.queueAnswers({Button::No});
+  const int mark = fx.sim.mark();
+  fx.sim.pause();
+  WaitingWatcher watcher(QStringLiteral("The device is restarting..."));
+  click(*page, "Bt_Upload");  // the FTP settings time out, the dialog closes
+  fx.sim.resume();
+  QCOMPARE(status(*page), "Update firmware fail!  Please check FTP server and file name.");
+  QCOMPARE(fx.messages().last(), "Warning: Write file fail!Please try again!");
+  // what the device finds once it answers again: the FTP settings, no update command
+  QTRY_VERIFY(!describeSets(fx.sim.entriesSince(mark)).isEmpty());
+  QTest::qWait(500);
+  for (const QString& set : describeSets(fx.sim.entriesSince(mark)))
+    QCOMPARE(set, "4.3.2.1.0=192.168.0.10 4.3.2.2.0=fwuser 4.3.2.3.0=fwpass");
+}
+
+void TestFirmwarePage::certificateUpdate_data()
+{
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<bool>("success");
+  QTest::newRow("certificate and key") << "key.der" << true;
+  QTest::newRow("key missing on the server") << "other.der" << false;
+}
+
+void TestFirmwarePage::certificateUpdate()
+{
+  QFETCH(QString, key);
+  QFETCH(bool, success);
+  MainWindowStandIn main;
+  PageFixture fx;
+  QVERIFY2(start(fx), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Firmware>();
+  QTRY_VERIFY(!page->anyBindingBusy());
+  fill(*page, kFtpServer, "fwpass");
+  type(*page, "EDT_Certificate", "cert.der");
+  type(*page, "EDT_Key", key);
+  const int mark = fx.sim.mark();
+  WaitingWatcher watcher(QStringLiteral("The device is restarting."));
+  click(*page, "Bt_CUpload");
+  QCOMPARE(status(*page), "Load file, please wait...!");
+  QVERIFY(!isEnabled(*page, "Bt_Upload") && !isEnabled(*page, "Bt_CUpload"));
+  QTRY_VERIFY_WITH_TIMEOUT(isEnabled(*page, "Bt_CUpload"), 20000);
+  QStringList sets{"4.3.2.1.0=192.168.0.10 4.3.2.2.0=fwuser 4.3.2.3.0=fwpass",
+                   QStringLiteral("4.3.2.4.1.0=cert.der 4.3.2.4.2.0=%1 4.3.2.4.3.0=1").arg(key)};
+  if (success) {
+    QCOMPARE(status(*page), "Update SSL certificate success!");
+    QCOMPARE(watcher.shown, QStringList{"The device is restarting."});
+    sets << "4.2.1.0=1";
+    QTRY_COMPARE(describeSets(fx.sim.entriesSince(mark)), sets);
+    QVERIFY(fx.messages().isEmpty());
+  } else {
+    QCOMPARE(status(*page), "Update SSL certificate fail!  Please check FTP server and file name.");
+    QCOMPARE(fx.messages(), QStringList{"Warning: Write file fail!Please restart AP and try again!"});
+    QCOMPARE(describeSets(fx.sim.entriesSince(mark)), sets);
+  }
+  QVERIFY(isEnabled(*page, "Bt_Upload"));
+}
+
+void TestFirmwarePage::staysOpenWhileAnUpdateRuns()
+{
+  MainWindowStandIn main;
+  PageFixture fx;
+  // the device takes a while to take the files over
+  QVERIFY2(start(fx, QStringLiteral(R"({"ftp": {"delayMs": 1500}})")), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Firmware>();
+  QTRY_VERIFY(!page->anyBindingBusy());
+  fill(*page, kFtpServer, "fwpass");
+  type(*page, "EDT_Certificate", "cert.der");
+  type(*page, "EDT_Key", "key.der");
+  WaitingWatcher watcher(QStringLiteral("The device is restarting."));
+  click(*page, "Bt_CUpload");
+  page->close();
+  QTest::keyClick(page.get(), Qt::Key_Escape);
+  QVERIFY(page->isVisible());
+  QTRY_VERIFY_WITH_TIMEOUT(isEnabled(*page, "Bt_CUpload"), 20000);
+  QCOMPARE(status(*page), "Update SSL certificate success!");
+  page->close();
+  QVERIFY(page->isHidden());
+}
+
+void TestFirmwarePage::backupBeforeTheUpgrade()
+{
+  MainWindowStandIn main;
+  PageFixture fx;
+  const quint16 tftpPort = freeUdpPort();
+  qputenv("QAP5100_TFTP_PORT", QByteArray::number(tftpPort));
+  SimulatorFixture::Options options;
+  options.scenario = QStringLiteral(R"({"ftp": {"delayMs": 0}})");
+  options.tftpPort = tftpPort;
+  options.rebootSeconds = 1;
+  options.extraArguments << QStringLiteral("--ftp-host") << ftp_.route(kFtpServer);
+  QVERIFY2(fx.start(options), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Firmware>();
+  QTRY_VERIFY(!page->anyBindingBusy());
+  fill(*page, kFtpServer, "fwpass");
+  type(*page, "Ed_UpgFile", "QAP5100_v2.20.tfp");
+  const QString backup = dir_.filePath("before-upgrade.cfg");
+  fx.prompter.queueAnswers({Button::Yes, Button::Ok});
+  fx.prompter.queueFileNames({backup});
+  const int mark = fx.sim.mark();
+  WaitingWatcher watcher(QStringLiteral("The device is restarting..."));
+  click(*page, "Bt_Upload");
+  QCOMPARE(fx.messages(), QStringList({"Configuration File: Save the device's current configuration file before you go on?",
+                                       "OK: The configuration file saved successfully!"}));
+  QFile saved(backup);
+  QVERIFY(saved.open(QIODevice::ReadOnly));
+  QVERIFY(saved.readAll().contains("qap5100-configuration"));
+  // the device's file was saved before the upgrade was asked for
+  QTRY_COMPARE(describeSets(fx.sim.entriesSince(mark)).size(), 5);
+  const QStringList sets = describeSets(fx.sim.entriesSince(mark));
+  QCOMPARE(sets[1], "4.3.1.3.0=2");
+  QCOMPARE(sets[3], "4.3.2.5.1.0=QAP5100_v2.20.tfp 4.3.2.5.2.0=1");
+  qunsetenv("QAP5100_TFTP_PORT");
+}
+
+QTEST_MAIN(TestFirmwarePage)
+#include "tst_firmwarepage.moc"
