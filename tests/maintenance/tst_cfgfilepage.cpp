@@ -10,16 +10,13 @@
 #include "pagefixture.h"
 #include "pagetransfer.h"
 #include "snmptools.h"
-#include "wait.h"
+#include "waitingwatcher.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUdpSocket>
 
 using namespace qaptest;
@@ -39,29 +36,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
-
-// Closes the waiting dialog as soon as it shows, as a device that answers
-// again would, and notes what it said.
-class WaitingCloser {
-public:
-  WaitingCloser()
-  {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* waiting = qobject_cast<TFM_Waiting*>(QApplication::activeModalWidget());
-      if (!waiting)
-        return;
-      shown << waiting->findChild<QLabel*>(QStringLiteral("Label3"))->text();
-      waiting->setReadySource([] { return true; });
-      waiting->setCount(1);
-      waiting->Timer1Timer();
-    });
-    timer_.start(50);
-  }
-  QStringList shown;
-
-private:
-  QTimer timer_;
-};
 
 }  // namespace
 
@@ -217,7 +191,7 @@ void TestCfgFilePage::saveThenRestoreByteForByte()
   click(*page, "Bt_Browse");
   QCOMPARE(text(*page, "Ed_UpgFile"), QDir::toNativeSeparators(saved));
   mark = fx.sim.mark();
-  WaitingCloser closer;
+  WaitingWatcher closer;
   click(*page, "Bt_OK");
   QTRY_VERIFY_WITH_TIMEOUT(isEnabled(*page, "Bt_OK"), 30000);
   QCOMPARE(text(*page, "Ed_UpgFile"), QDir::toNativeSeparators(saved));

@@ -9,16 +9,13 @@
 #include "ftpfixture.h"
 #include "mainwindowstandin.h"
 #include "pagefixture.h"
-#include "wait.h"
+#include "waitingwatcher.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace qaptest;
 using Button = QxPrompter::Button;
@@ -29,34 +26,6 @@ namespace {
 const QString kFtpServer = QStringLiteral("192.168.0.10");
 // A server that is routed to a port where nothing listens.
 const QString kDeadServer = QStringLiteral("192.168.0.20");
-
-// Watches the waiting dialog: notes each text it shows, and closes it once it
-// shows `closeOn` (as a device that answers again would let it).
-class WaitingWatcher {
-public:
-  explicit WaitingWatcher(QString closeOn) : closeOn_(std::move(closeOn))
-  {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      auto* waiting = qobject_cast<TFM_Waiting*>(QApplication::activeModalWidget());
-      if (!waiting)
-        return;
-      const QString text = waiting->findChild<QLabel*>(QStringLiteral("Label3"))->text();
-      if (shown.isEmpty() || shown.last() != text)
-        shown << text;
-      if (text == closeOn_) {
-        waiting->setReadySource([] { return true; });
-        waiting->setCount(1);
-        waiting->Timer1Timer();
-      }
-    });
-    timer_.start(50);
-  }
-  QStringList shown;
-
-private:
-  QString closeOn_;
-  QTimer timer_;
-};
 
 }  // namespace
 
@@ -79,6 +48,8 @@ private slots:
 private:
   bool start(PageFixture& fx, const QString& scenario = QStringLiteral(R"({"ftp": {"delayMs": 0}})"));
   void fill(QWidget& page, const QString& server, const QString& password);
+  // Opens the page once its reads are in and enters the FTP settings.
+  std::unique_ptr<TFM_Firmware> openFilled(PageFixture& fx, const QString& server, const QString& password);
 
   FtpServerFixture ftp_;
   quint16 deadPort_ = 0;
@@ -110,6 +81,15 @@ void TestFirmwarePage::fill(QWidget& page, const QString& server, const QString&
   type(page, "Ed_FtpSrv", server);
   type(page, "Ed_UserName", "fwuser");
   type(page, "Ed_Password", password);
+}
+
+std::unique_ptr<TFM_Firmware> TestFirmwarePage::openFilled(PageFixture& fx, const QString& server,
+                                                         const QString& password)
+{
+  auto page = fx.open<TFM_Firmware>();
+  QTest::qWaitFor([&] { return !page->anyBindingBusy(); }, 5000);
+  fill(*page, server, password);
+  return page;
 }
 
 void TestFirmwarePage::opensWithTheDevicesSettings()
@@ -171,9 +151,7 @@ void TestFirmwarePage::refusesBeforeWriting()
   MainWindowStandIn main;
   PageFixture fx;
   QVERIFY2(start(fx), qPrintable(fx.error()));
-  auto page = fx.open<TFM_Firmware>();
-  QTRY_VERIFY(!page->anyBindingBusy());
-  fill(*page, server, "fwpass");
+  auto page = openFilled(fx, server, "fwpass");
   type(*page, "Ed_UpgFile", image);
   type(*page, "EDT_Certificate", certificate);
   type(*page, "EDT_Key", key);
@@ -207,9 +185,7 @@ void TestFirmwarePage::firmwareUpdate()
   MainWindowStandIn main;
   PageFixture fx;
   QVERIFY2(start(fx), qPrintable(fx.error()));
-  auto page = fx.open<TFM_Firmware>();
-  QTRY_VERIFY(!page->anyBindingBusy());
-  fill(*page, server, password);
+  auto page = openFilled(fx, server, password);
   type(*page, "Ed_UpgFile", image);
   fx.prompter.queueAnswers({Button::No});  // no backup first
   const int mark = fx.sim.mark();
@@ -242,9 +218,7 @@ void TestFirmwarePage::ftpSettingsUnansweredStopTheUpdate()
   MainWindowStandIn main;
   PageFixture fx;
   QVERIFY2(start(fx), qPrintable(fx.error()));
-  auto page = fx.open<TFM_Firmware>();
-  QTRY_VERIFY(!page->anyBindingBusy());
-  fill(*page, kFtpServer, "fwpass");
+  auto page = openFilled(fx, kFtpServer, "fwpass");
   type(*page, "Ed_UpgFile", "QAP5100_v2.20.tfp");
   fx.prompter.queueAnswers({Button::No});
   const int mark = fx.sim.mark();
@@ -276,9 +250,7 @@ void TestFirmwarePage::certificateUpdate()
   MainWindowStandIn main;
   PageFixture fx;
   QVERIFY2(start(fx), qPrintable(fx.error()));
-  auto page = fx.open<TFM_Firmware>();
-  QTRY_VERIFY(!page->anyBindingBusy());
-  fill(*page, kFtpServer, "fwpass");
+  auto page = openFilled(fx, kFtpServer, "fwpass");
   type(*page, "EDT_Certificate", "cert.der");
   type(*page, "EDT_Key", key);
   const int mark = fx.sim.mark();
@@ -309,9 +281,7 @@ void TestFirmwarePage::staysOpenWhileAnUpdateRuns()
   PageFixture fx;
   // the device takes a while to take the files over
   QVERIFY2(start(fx, QStringLiteral(R"({"ftp": {"delayMs": 1500}})")), qPrintable(fx.error()));
-  auto page = fx.open<TFM_Firmware>();
-  QTRY_VERIFY(!page->anyBindingBusy());
-  fill(*page, kFtpServer, "fwpass");
+  auto page = openFilled(fx, kFtpServer, "fwpass");
   type(*page, "EDT_Certificate", "cert.der");
   type(*page, "EDT_Key", "key.der");
   WaitingWatcher watcher(QStringLiteral("The device is restarting."));
@@ -337,9 +307,7 @@ void TestFirmwarePage::backupBeforeTheUpgrade()
   options.rebootSeconds = 1;
   options.extraArguments << QStringLiteral("--ftp-host") << ftp_.route(kFtpServer);
   QVERIFY2(fx.start(options), qPrintable(fx.error()));
-  auto page = fx.open<TFM_Firmware>();
-  QTRY_VERIFY(!page->anyBindingBusy());
-  fill(*page, kFtpServer, "fwpass");
+  auto page = openFilled(fx, kFtpServer, "fwpass");
   type(*page, "Ed_UpgFile", "QAP5100_v2.20.tfp");
   const QString backup = dir_.filePath("before-upgrade.cfg");
   fx.prompter.queueAnswers({Button::Yes, Button::Ok});

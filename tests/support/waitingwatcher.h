@@ -1,0 +1,42 @@
+// Watches the waiting dialog while a page test runs: notes each second line
+// it shows ("The device is restarting.", "Waiting for reboot..."), and once
+// it shows `closeOn` (any text when empty) lets it close, as a device that
+// answers again would.
+#pragma once
+
+#include "wait.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStringList>
+#include <QTimer>
+
+namespace qaptest {
+
+class WaitingWatcher {
+public:
+  explicit WaitingWatcher(QString closeOn = {}) : closeOn_(std::move(closeOn))
+  {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* waiting = qobject_cast<TFM_Waiting*>(QApplication::activeModalWidget());
+      if (!waiting)
+        return;
+      const QString text = waiting->findChild<QLabel*>(QStringLiteral("Label3"))->text();
+      if (shown.isEmpty() || shown.last() != text)
+        shown << text;
+      if (closeOn_.isEmpty() || text == closeOn_) {
+        waiting->setReadySource([] { return true; });
+        waiting->setCount(1);
+        waiting->Timer1Timer();
+      }
+    });
+    timer_.start(50);
+  }
+  QStringList shown;
+
+private:
+  QString closeOn_;
+  QTimer timer_;
+};
+
+}  // namespace qaptest
