@@ -1,5 +1,6 @@
 #include "system.h"
 
+#include "backupoffer.h"
 #include "errors.h"
 #include "optionlist.h"
 #include "request2edits.h"
@@ -107,6 +108,9 @@ void TFM_Sytem::Button2Click()
   ui_->CB_Restart->setCurrentIndex(kCommandIndex);
   ui_->CB_Restore->setCurrentIndex(kCommandIndex);
   if (!confirm(kConfirm))
+    return;
+  // The defaults replace the device's settings: the operator may keep a copy first.
+  if (!qap::offerConfigurationBackup(this))
     return;
   // The defaults take effect with the restart that follows at once; the
   // device does not restart on the factory reset alone.

@@ -269,7 +269,8 @@ void TestSystemPage::restoreWritesFactoryDefaultThenRestart()
   QVERIFY(start(module, options));
   WaitWatch watch(countFromTwo);
 
-  module.prompter.queueAnswers({Button::Ok});
+  // the backup offered before the reset is declined
+  module.prompter.queueAnswers({Button::Ok, Button::No});
   const int mark = module.sim.mark();
   click(*module.page, "Button2");
 
@@ -289,6 +290,8 @@ void TestSystemPage::restoreWritesFactoryDefaultThenRestart()
   // The lamp poll kept asking at the old address all along.
   QVERIFY(!getsOf(entries, kLed).isEmpty());
   QCOMPARE(getsOf(entries, kLed).last().dropped, "moved");
+  QCOMPARE(module.prompter.texts(), QStringList({"Device will reboot, continue?",
+                                                 "Save the device's current configuration file before you go on?"}));
 }
 
 QTEST_MAIN(TestSystemPage)
