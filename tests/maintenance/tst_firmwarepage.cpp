@@ -87,7 +87,10 @@ std::unique_ptr<TFM_Firmware> TestFirmwarePage::openFilled(PageFixture& fx, cons
                                                          const QString& password)
 {
   auto page = fx.open<TFM_Firmware>();
-  QTest::qWaitFor([&] { return !page->anyBindingBusy(); }, 5000);
+  // Filled only once its reads are in, so no read overwrites the entries;
+  // no page at all when they never finish.
+  if (!QTest::qWaitFor([&] { return !page->anyBindingBusy(); }, 5000))
+    return nullptr;
   fill(*page, server, password);
   return page;
 }
@@ -152,6 +155,7 @@ void TestFirmwarePage::refusesBeforeWriting()
   PageFixture fx;
   QVERIFY2(start(fx), qPrintable(fx.error()));
   auto page = openFilled(fx, server, "fwpass");
+  QVERIFY(page);
   type(*page, "Ed_UpgFile", image);
   type(*page, "EDT_Certificate", certificate);
   type(*page, "EDT_Key", key);
@@ -186,6 +190,7 @@ void TestFirmwarePage::firmwareUpdate()
   PageFixture fx;
   QVERIFY2(start(fx), qPrintable(fx.error()));
   auto page = openFilled(fx, server, password);
+  QVERIFY(page);
   type(*page, "Ed_UpgFile", image);
   fx.prompter.queueAnswers({Button::No});  // no backup first
   const int mark = fx.sim.mark();
@@ -219,6 +224,7 @@ void TestFirmwarePage::ftpSettingsUnansweredStopTheUpdate()
   PageFixture fx;
   QVERIFY2(start(fx), qPrintable(fx.error()));
   auto page = openFilled(fx, kFtpServer, "fwpass");
+  QVERIFY(page);
   type(*page, "Ed_UpgFile", "QAP5100_v2.20.tfp");
   fx.prompter.queueAnswers({Button::No});
   const int mark = fx.sim.mark();
@@ -251,6 +257,7 @@ void TestFirmwarePage::certificateUpdate()
   PageFixture fx;
   QVERIFY2(start(fx), qPrintable(fx.error()));
   auto page = openFilled(fx, kFtpServer, "fwpass");
+  QVERIFY(page);
   type(*page, "EDT_Certificate", "cert.der");
   type(*page, "EDT_Key", key);
   const int mark = fx.sim.mark();
@@ -282,6 +289,7 @@ void TestFirmwarePage::staysOpenWhileAnUpdateRuns()
   // the device takes a while to take the files over
   QVERIFY2(start(fx, QStringLiteral(R"({"ftp": {"delayMs": 1500}})")), qPrintable(fx.error()));
   auto page = openFilled(fx, kFtpServer, "fwpass");
+  QVERIFY(page);
   type(*page, "EDT_Certificate", "cert.der");
   type(*page, "EDT_Key", "key.der");
   WaitingWatcher watcher(QStringLiteral("The device is restarting."));
@@ -308,6 +316,7 @@ void TestFirmwarePage::backupBeforeTheUpgrade()
   options.extraArguments << QStringLiteral("--ftp-host") << ftp_.route(kFtpServer);
   QVERIFY2(fx.start(options), qPrintable(fx.error()));
   auto page = openFilled(fx, kFtpServer, "fwpass");
+  QVERIFY(page);
   type(*page, "Ed_UpgFile", "QAP5100_v2.20.tfp");
   const QString backup = dir_.filePath("before-upgrade.cfg");
   fx.prompter.queueAnswers({Button::Yes, Button::Ok});
