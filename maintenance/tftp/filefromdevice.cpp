@@ -47,8 +47,9 @@ void FileFromDevice::abandon()
 
 void FileFromDevice::countdownEnded()
 {
-  // A transfer under way ends with its own outcome (the server bounds it).
-  if (transfer_.isWaiting() && transfer_.bytes() > 0)
+  // A transfer the server has accepted ends with its own outcome (the
+  // server bounds it), even before its first data block has arrived.
+  if (transfer_.isWaiting() && transfer_.hasStarted())
     return;
   transfer_.cancel();
   finish(false);

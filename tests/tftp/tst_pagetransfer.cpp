@@ -3,6 +3,7 @@
 // the transfers), tftp-hpa's client stands for a second implementation, and
 // a raw peer plays a stranger or a device that gives up.
 
+#include "filefromdevice.h"
 #include "pagetransfer.h"
 #include "simulatorfixture.h"
 #include "snmptools.h"
@@ -20,6 +21,7 @@
 #include <QtTest>
 
 using namespace std::chrono_literals;
+using qap::FileFromDevice;
 using qap::PageTransfer;
 using namespace qaptest;
 
@@ -108,6 +110,7 @@ private slots:
   void badExpectationsAreRefused();
   void portThatCannotBeOpenedIsExplained();
   void folderIsPrivateAndRemoved();
+  void acceptedTransferOutlastsTheCountdown();
 
 private:
   std::unique_ptr<PageTransfer> listening();
@@ -401,3 +404,32 @@ void TestPageTransfer::folderIsPrivateAndRemoved()
 
 QTEST_GUILESS_MAIN(TestPageTransfer)
 #include "tst_pagetransfer.moc"
+
+void TestPageTransfer::acceptedTransferOutlastsTheCountdown()
+{
+  // A page's wait for a file the device delivers: once the server has
+  // accepted the device's request, the countdown after the acknowledgement
+  // no longer ends the wait, even while the first block is still on its way.
+  const quint16 port = freeUdpPort();
+  QVERIFY(port != 0);
+  qputenv("QAP5100_TFTP_PORT", QByteArray::number(port));
+  FileFromDevice logFile;
+  QVERIFY2(logFile.listen(), qPrintable(logFile.transfer().errorMessage()));
+  QSignalSpy received(&logFile, &FileFromDevice::received);
+  QVERIFY(logFile.expect(kDevice, QStringLiteral("LogFile.RD"), 10s));
+  logFile.acknowledged();
+
+  RawPeer device;
+  device.SendTo(logFile.transfer().port(), packet::Request(2, "LogFile.RD"));
+  const std::optional<Datagram> ack0 = device.Receive();
+  QVERIFY(ack0 && ack0->opcode() == 4 && ack0->number() == 0);
+  // the first block comes after the countdown, within the server's own wait
+  QTest::qWait(int(FileFromDevice::Countdown.count()) + 500);
+  QCOMPARE(received.size(), 0);
+  device.SendTo(ack0->fromPort, packet::Data(1, QByteArray("one short block")));
+  const std::optional<Datagram> ack1 = device.Receive();
+  QVERIFY(ack1 && ack1->opcode() == 4 && ack1->number() == 1);
+  QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, 5000);
+  QCOMPARE(received.at(0).at(0).toBool(), true);
+  QCOMPARE(ReadFile(logFile.filePath()), QByteArray("one short block"));
+}
