@@ -15,10 +15,12 @@
 #include "wait.h"
 
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QDir>
 #include <QLayout>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -198,6 +200,23 @@ void TMainForm::giveSessionSettings() const
   QxSNMPSecurity.PrivProtocol = s.PrivProtocol;
 }
 
+void TMainForm::fitMenuBar()
+{
+  // A menu bar cannot wrap its titles onto a second line: one narrower than
+  // its titles hides the last menus (System, Help) behind an extension
+  // button. The window widens to show them all; the front panel, lamps
+  // included, stays centred above the status bar.
+  QWidget* client = ui_->ClientArea;
+  const int panelWidth = client->minimumWidth();
+  const int width = std::max(panelWidth, ui_->MainMenu1->sizeHint().width());
+  const int shift = (width - panelWidth) / 2;
+  if (shift <= 0)
+    return;
+  client->setFixedWidth(width);
+  for (QWidget* part : client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    part->move(part->pos() + QPoint(shift, 0));
+}
+
 TMainForm::Outcome TMainForm::FormCreate(const QStringList& arguments)
 {
   // The client area is the front panel plus the status bar; the window
@@ -205,6 +224,7 @@ TMainForm::Outcome TMainForm::FormCreate(const QStringList& arguments)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
+  fitMenuBar();
 
   if (!startSession())
     return Outcome::SessionFailed;

@@ -102,6 +102,7 @@ protected:
 
 private:
   void connectMenu();
+  void fitMenuBar();
   void openPage(qap::Page page);
   void showStartupMessage(const QString& caption, const QString& text);
   bool startSession();

@@ -73,6 +73,7 @@ private slots:
   void lampsFollowStLed_data();
   void lampsFollowStLed();
   void addressPoll();
+  void everyMenuShows();
   void saveAndActivateWaitsForTheRestart();
   void discardChanges_data();
   void discardChanges();
@@ -153,6 +154,34 @@ void TestMainForm::lampsFollowStLed()
     const bool flipped = blinking.contains(letter);  // LAN by Timer3 above, the others now
     QCOMPARE(isOn(form.lamp(which)), on.contains(letter) != flipped);
   }
+}
+
+void TestMainForm::everyMenuShows()
+{
+  // Every menu title lies on the visible menu bar (none behind the
+  // extension button), and the lamps stay on the front panel.
+  SimulatorFixture sim;
+  QxScriptedPrompter prompter;
+  TMainForm form;
+  startOnline(sim, {}, form);
+  if (QTest::currentTestFailed())
+    return;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  auto* bar = form.findChild<QMenuBar*>("MainMenu1");
+  QVERIFY(bar);
+  QVERIFY(bar->actions().size() >= 8);
+  for (QAction* menu : bar->actions()) {
+    const QRect title = bar->actionGeometry(menu);
+    QVERIFY2(!title.isEmpty() && bar->rect().contains(title), qPrintable(menu->text()));
+  }
+  const QWidget* panel = form.findChild<QWidget*>("Image1");
+  QVERIFY(panel);
+  QCOMPARE(panel->size(), QSize(390, 94));
+  for (const auto which : {qap::Lamp::Power, qap::Lamp::Lan, qap::Lamp::Band11g, qap::Lamp::Band11a})
+    QVERIFY(panel->geometry().contains(form.lamp(which)->geometry()));
+  // the lamps sit where the picture shows them: 183 pixels in for 802.11g
+  QCOMPARE(form.lamp(qap::Lamp::Band11g)->x() - panel->x(), 183 - 1);
 }
 
 void TestMainForm::addressPoll()
