@@ -63,16 +63,19 @@ def scenario_file(work, text):
     return path
 
 
-def idle_cpu(command, env):
-    """Percent of a core the running module uses over IDLE_SECONDS."""
-    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def idle_cpu(commands, env):
+    """Percent of a core each of `commands` uses over IDLE_SECONDS, all running
+    side by side so that they see the same machine."""
+    processes = [subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                 for command in commands]
     try:
         time.sleep(5)  # past start-up and the first polls
-        before = cpu_seconds(process.pid)
+        before = [cpu_seconds(p.pid) for p in processes]
         time.sleep(IDLE_SECONDS)
-        return (cpu_seconds(process.pid) - before) / IDLE_SECONDS * 100
+        return [(cpu_seconds(p.pid) - b) / IDLE_SECONDS * 100 for p, b in zip(processes, before)]
     finally:
-        stop(process)
+        for process in processes:
+            stop(process)
 
 
 def time_to_line(command, env, marker, timeout=30.0):
@@ -127,9 +130,14 @@ def main():
         print(f"peak RSS: module {module_rss / 1024:.1f} MiB, bare window {bare_rss / 1024:.1f} MiB "
               f"(target at most 1.25x)")
 
-        idle = idle_cpu(module, env)
+        # Beside it, a bare window that polls the same objects as often and
+        # blinks one lamp at the same rate: what polling and blinking cost at least.
+        bare_blink = [f"{BIN}/qap5100-bareblink", "127.0.0.1", str(port), "gauzet"]
+        idle, bare_idle = idle_cpu([module, bare_blink], env)
         print(f"idle CPU of the running module over {IDLE_SECONDS} s with the device on line: {idle:.4f}% of a core "
               f"(target under 0.05%; the simulated radios have stations, so two lamps blink)")
+        print(f"idle CPU of a bare window with the same polls and one lamp blinking at the same rate: "
+              f"{bare_idle:.4f}% of a core; module / bare {idle / bare_idle:.2f} (target at most 1.2)")
 
         # The same with lamps that do not blink, to tell the polls' share from the blinking's.
         steady_port = free_port()
@@ -141,7 +149,7 @@ def main():
                 raise RuntimeError("the simulator did not start")
             with open(f"{work}/mbf/127.0.0.1.cfg", "w") as f:
                 f.write(f"[Program Information]\nAgentPort={steady_port}\nVersion=1\nSecurityModel=1\nSecurityLevel=0\n")
-            steady_idle = idle_cpu(module, env)
+            steady_idle, = idle_cpu([module], env)
         finally:
             stop(steady)
         print(f"idle CPU with steady lamps (polls only): {steady_idle:.4f}% of a core")
@@ -149,6 +157,7 @@ def main():
         print(f"FIGURE start_over_bare {module_time / bare_time:.2f}")
         print(f"FIGURE rss_over_bare {module_rss / bare_rss:.2f}")
         print(f"FIGURE idle_cpu_percent {idle:.4f}")
+        print(f"FIGURE idle_over_bare_blink {idle / bare_idle:.2f}")
     finally:
         stop(sim)
         subprocess.run(["rm", "-rf", work], check=False)

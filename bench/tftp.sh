@@ -3,6 +3,9 @@
 # tftpd-hpa's in.tftpd, fetched by the same client (curl, no options, so in
 # 512-byte blocks) from each in turn, several rounds in one run. Prints the
 # median time of each and the ratio ours / in.tftpd (lower is better).
+# Then one more fetch from each with strace -c following the server (and the
+# child in.tftpd forks for the transfer): system calls per block sent, ours,
+# in.tftpd's and the ratio ours / in.tftpd.
 #
 # Usage: sh bench/tftp.sh <build dir>
 set -eu
@@ -95,6 +98,29 @@ while [ $round -le "$rounds" ]; do
   round=$((round + 1))
 done
 
+# System calls of the server whose process is $2 over one fetch from port $1,
+# per block sent (the 16 MiB file is 32768 full blocks and an empty one).
+syscalls_per_block() {
+  : >"$work/strace.err"
+  strace -c -f -p "$2" -o "$work/strace.out" 2>"$work/strace.err" &
+  strace_pid=$!
+  i=0
+  until grep -q attached "$work/strace.err"; do
+    i=$((i + 1))
+    if [ $i -gt 100 ] || ! kill -0 "$strace_pid" 2>/dev/null; then
+      echo "tftp bench: strace cannot follow the server: $(cat "$work/strace.err")" >&2
+      kill "$strace_pid" 2>/dev/null || true
+      return 1
+    fi
+    sleep 0.05
+  done
+  fetch "$1" >/dev/null
+  sleep 0.2  # in.tftpd's child ends after the last ACK
+  kill -INT "$strace_pid"
+  wait "$strace_pid" || true
+  awk -v blocks=$((size / 512 + 1)) '$NF == "total" { printf "%.2f\n", $4 / blocks }' "$work/strace.out"
+}
+
 ours_median=$(median "$work/ours.txt")
 echo "median qap5100-tftpd: ${ours_median}s"
 echo "FIGURE tftp_qap5100_seconds $ours_median"
@@ -104,4 +130,19 @@ if [ -n "$reference_pid" ]; then
   echo "median in.tftpd:      ${reference_median}s"
   echo "ratio qap5100-tftpd / in.tftpd: $ratio (target: at most 1.0)"
   echo "FIGURE tftp_over_intftpd $ratio"
+fi
+
+if ! command -v strace >/dev/null; then
+  echo "strace is missing; no system call counts"
+  exit 0
+fi
+ours_calls=$(syscalls_per_block "$ours_port" "$ours_pid") || exit 0
+echo "system calls per block (strace -c, one fetch): qap5100-tftpd $ours_calls"
+echo "FIGURE tftp_syscalls_per_block $ours_calls"
+if [ -n "$reference_pid" ]; then
+  reference_calls=$(syscalls_per_block "$reference_port" "$reference_pid") || exit 0
+  calls_ratio=$(echo "$ours_calls $reference_calls" | awk '{ printf "%.3f\n", $1 / $2 }')
+  echo "system calls per block: in.tftpd $reference_calls, ratio qap5100-tftpd / in.tftpd $calls_ratio (target: at most 1.0)"
+  echo "FIGURE tftp_syscalls_per_block_intftpd $reference_calls"
+  echo "FIGURE tftp_syscalls_over_intftpd $calls_ratio"
 fi
