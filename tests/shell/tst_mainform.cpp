@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -74,6 +75,7 @@ private slots:
   void lampsFollowStLed();
   void addressPoll();
   void everyMenuShows();
+  void blinkRepaintsOnlyTheLamps();
   void saveAndActivateWaitsForTheRestart();
   void discardChanges_data();
   void discardChanges();
@@ -206,6 +208,96 @@ void TestMainForm::addressPoll()
   const JournalEntry first = getsOf(sim.journal(), AddressOid).first();
   QCOMPARE(first.varbinds.size(), 4);  // bGetIPFrom, bIPAddress, bSubnetMask, bDefaultGateway
   QCOMPARE(first.community, QString("gauzet"));
+}
+
+namespace {
+
+// Notes every paint and layout request of the application's widgets.
+class PaintRecorder : public QObject {
+public:
+  PaintRecorder() { qApp->installEventFilter(this); }
+  ~PaintRecorder() override { qApp->removeEventFilter(this); }
+
+  // "name rect" of each painted widget, in order.
+  QStringList paints;
+  QStringList layouts;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (!watched->isWidgetType())
+      return false;
+    if (event->type() == QEvent::Paint) {
+      const QRect r = static_cast<QPaintEvent*>(event)->region().boundingRect();
+      paints << QStringLiteral("%1 %2,%3 %4x%5")
+                    .arg(watched->objectName().isEmpty() ? QLatin1String(watched->metaObject()->className())
+                                                         : watched->objectName())
+                    .arg(r.x())
+                    .arg(r.y())
+                    .arg(r.width())
+                    .arg(r.height());
+    } else if (event->type() == QEvent::LayoutRequest) {
+      layouts << watched->objectName();
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void TestMainForm::blinkRepaintsOnlyTheLamps()
+{
+  // An idle module wakes for the blink and the two polls; each wake-up should
+  // cost what it must: a blink repaints the blinking lamps' own 9 x 9 pixels,
+  // a poll whose answer changes nothing repaints nothing and lays out nothing.
+  SimulatorFixture sim;
+  SimulatorFixture::Options options;
+  options.scenario = R"({"set": {"6.6.0": 241}})";  // power on, both radios blink
+  QxScriptedPrompter prompter;
+  TMainForm::Timing timing;
+  timing.slowBlinkMs = 600000;  // stepped by the test
+  timing.lampPollMs = 150;
+  timing.addressPollMs = 150;
+  TMainForm form(timing);
+  startOnline(sim, options, form);
+  if (QTest::currentTestFailed())
+    return;
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QTRY_VERIFY(!form.deviceAddress().isEmpty());
+  QTest::qWait(300);  // the first paint of everything, and polls that fill the window
+
+  QTimer* slow = timerOf(form, "Timer2");
+  QVERIFY(slow->isActive());
+  slow->stop();
+  QxLampShape* const band11g = form.lamp(qap::Lamp::Band11g);
+  QxLampShape* const band11a = form.lamp(qap::Lamp::Band11a);
+  // A poll leaves a blinking lamp in its "on" phase; the blink below starts from there.
+  QTRY_VERIFY(isOn(band11g) && isOn(band11a));
+
+  PaintRecorder recorder;
+  const int polls = getsOf(sim.journal(), LedOid).size();
+  const int addressPolls = getsOf(sim.journal(), AddressOid).size();
+  QTRY_VERIFY(getsOf(sim.journal(), LedOid).size() >= polls + 2
+              && getsOf(sim.journal(), AddressOid).size() >= addressPolls + 2);
+  QTest::qWait(50);  // the last answers are taken in
+  // The lamps may be put back to their "on" phase by a poll; nothing else may change.
+  QVERIFY2(recorder.paints.isEmpty(), qPrintable(recorder.paints.join(", ")));
+  QVERIFY2(recorder.layouts.isEmpty(), qPrintable(recorder.layouts.join(", ")));
+
+  // No poll puts a lamp back to its "on" phase while the blinks are counted.
+  timerOf(form, "Timer1")->stop();
+  timerOf(form, "Timer4")->stop();
+  QTest::qWait(50);
+  for (int blink = 0; blink < 2; ++blink) {
+    recorder.paints.clear();
+    QMetaObject::invokeMethod(slow, "timeout");
+    QTRY_COMPARE(recorder.paints.size(), 2);
+    QTest::qWait(20);
+    recorder.paints.sort();
+    QCOMPARE(recorder.paints, QStringList({"Sh_11a 0,0 9x9", "Sh_11g 0,0 9x9"}));
+    QVERIFY2(recorder.layouts.isEmpty(), qPrintable(recorder.layouts.join(", ")));
+  }
 }
 
 void TestMainForm::saveAndActivateWaitsForTheRestart()
