@@ -6,7 +6,8 @@
 //     their datagram arrives);
 //   - blinks its lamp every 500 ms while stLED says the power or a radio lamp
 //     blinks, every 100 ms while the LAN lamp blinks, and not at all otherwise.
-// A blink repaints the lamp's 9 x 9 pixels and nothing else.
+// A blink repaints the lamp's 9 x 9 pixels and nothing else; the lamp's two
+// pictures and the requests' object names are made once.
 //
 //   qap5100-bareblink <address> <port> <community>
 // prints "first answer <value>" on standard error, then idles until killed.
@@ -42,16 +43,17 @@ constexpr const char* kAddressOids[] = {
   ".1.3.6.1.4.1.171.11.37.4.2.2.4.0",
 };
 
+// The lamp is drawn once per colour; a blink copies 9 x 9 pixels.
 class Lamp : public QWidget {
 public:
-  explicit Lamp(QWidget* parent) : QWidget(parent)
+  explicit Lamp(QWidget* parent) : QWidget(parent), on_(draw(QColor(0, 255, 0))), off_(draw(QColor(0, 0, 0)))
   {
     setFixedSize(9, 9);
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
   void toggle()
   {
-    on_ = !on_;
+    lit_ = !lit_;
     update();
   }
 
@@ -59,15 +61,32 @@ protected:
   void paintEvent(QPaintEvent*) override
   {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(60, 60, 60));
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(40, 40, 40), 1));
-    painter.setBrush(on_ ? QColor(0, 255, 0) : QColor(0, 0, 0));
-    painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.drawPixmap(0, 0, lit_ ? on_ : off_);
   }
 
 private:
-  bool on_ = false;
+  static QPixmap draw(const QColor& color)
+  {
+    QPixmap image(9, 9);
+    image.fill(QColor(60, 60, 60));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(40, 40, 40), 1));
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(0, 0, 9, 9).adjusted(0.5, 0.5, -0.5, -0.5));
+    return image;
+  }
+
+  QPixmap on_;
+  QPixmap off_;
+  bool lit_ = false;
+};
+
+// An object name parsed once.
+struct Name {
+  explicit Name(const char* text) { read_objid(text, id, &length); }
+  oid id[MAX_OID_LEN];
+  size_t length = MAX_OID_LEN;
 };
 
 class Window : public QMainWindow {
@@ -99,12 +118,15 @@ public:
     addressPoll_.setInterval(kAddressPollMs);
     slowBlink_.setInterval(kSlowBlinkMs);
     fastBlink_.setInterval(kFastBlinkMs);
-    connect(&ledPoll_, &QTimer::timeout, this, [this] { send(&kLedOid, 1, true); });
-    connect(&addressPoll_, &QTimer::timeout, this, [this] { send(kAddressOids, 4, false); });
+    led_.emplace_back(kLedOid);
+    for (const char* text : kAddressOids)
+      address_.emplace_back(text);
+    connect(&ledPoll_, &QTimer::timeout, this, [this] { send(led_, true); });
+    connect(&addressPoll_, &QTimer::timeout, this, [this] { send(address_, false); });
     connect(&slowBlink_, &QTimer::timeout, lamp_, &Lamp::toggle);
     connect(&fastBlink_, &QTimer::timeout, lamp_, &Lamp::toggle);
-    send(&kLedOid, 1, true);
-    send(kAddressOids, 4, false);
+    send(led_, true);
+    send(address_, false);
     ledPoll_.start();
     addressPoll_.start();
   }
@@ -134,15 +156,11 @@ private:
       timer.stop();
   }
 
-  void send(const char* const* oids, int count, bool led)
+  void send(const std::vector<Name>& names, bool led)
   {
     netsnmp_pdu* request = snmp_pdu_create(SNMP_MSG_GET);
-    for (int i = 0; i < count; ++i) {
-      oid name[MAX_OID_LEN];
-      size_t length = MAX_OID_LEN;
-      read_objid(oids[i], name, &length);
-      snmp_add_null_var(request, name, length);
-    }
+    for (const Name& name : names)
+      snmp_add_null_var(request, name.id, name.length);
     if (!snmp_sess_async_send(session_, request, &Window::callback, led ? &ledTag_ : &addressTag_))
       snmp_free_pdu(request);
   }
@@ -169,6 +187,8 @@ private:
   QTimer addressPoll_;
   QTimer slowBlink_;
   QTimer fastBlink_;
+  std::vector<Name> led_;
+  std::vector<Name> address_;
   Tag ledTag_{this, true};
   Tag addressTag_{this, false};
   bool answered_ = false;
