@@ -22,7 +22,10 @@ void QxLampShape::setColor(const QColor& color)
   if (color == color_)
     return;
   color_ = color;
-  updateStateText();
+  // A blinking lamp says "blinking" whatever its colour: a blink step
+  // changes its pixels only.
+  if (!blink_)
+    updateStateText();
   update();
 }
 

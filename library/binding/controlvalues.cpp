@@ -112,8 +112,14 @@ void FillRecord(const ControlBinding& r, const QxSNMPVar& var)
     return;
   }
   QString text = TextToValue(var.Options, var.Value);
-  QByteArray bytes = TextToBytes(var.Syntax, text);
-  if (!r.IsWholeValue(var)) {
+  // The value's bytes serve a part of it, bits and a value split over several
+  // edits; a whole value in one control is shown from its text alone (polls
+  // fill such controls every few seconds).
+  const bool whole = r.IsWholeValue(var);
+  QByteArray bytes;
+  if (!whole || !r.BitIndexes.empty() || r.Controls.size() > 1)
+    bytes = TextToBytes(var.Syntax, text);
+  if (!whole) {
     bytes = ExtractPart(bytes, r.Offset, r.PartSyntax);
     text = BytesToText(r.PartSyntax, bytes);
   }

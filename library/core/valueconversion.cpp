@@ -150,10 +150,21 @@ bool parseIpv4(const QString& text, QByteArray& out)
 
 QString dotted(const QByteArray& bytes, int count)
 {
-  QStringList parts;
-  for (int i = 0; i < count && i < bytes.size(); ++i)
-    parts << QString::number(static_cast<uint8_t>(bytes[i]));
-  return parts.join(QLatin1Char('.'));
+  // Written digit by digit: the main window's address poll turns addresses
+  // into text every two seconds.
+  QString text;
+  text.reserve(4 * count);
+  for (int i = 0; i < count && i < bytes.size(); ++i) {
+    if (i > 0)
+      text += QLatin1Char('.');
+    const int value = static_cast<uint8_t>(bytes[i]);
+    if (value >= 100)
+      text += QLatin1Char(static_cast<char>('0' + value / 100));
+    if (value >= 10)
+      text += QLatin1Char(static_cast<char>('0' + value / 10 % 10));
+    text += QLatin1Char(static_cast<char>('0' + value % 10));
+  }
+  return text;
 }
 
 QString displayText(const QByteArray& bytes)

@@ -315,11 +315,22 @@ struct QxSnmpEngine::Impl {
   Channel* channelFor(const QxSnmpTarget& t, const QxSnmpPdu& pdu, int& failure)
   {
     const QByteArray& community = pdu.command == QxPduCommand::Set ? t.writeCommunity : t.readCommunity;
-    // Requests mostly go where the previous one went.
-    if (lastChannel && !lastChannel->stale && lastChannel->state != Channel::State::Failed
-        && serves(*lastChannel, t, community, pdu.securityLevel)) {
+    // Requests mostly go where the previous one went, or to one of the few
+    // other open channels (the main window's two polls alternate between
+    // two): comparing targets costs less than spelling out a key.
+    const auto usable = [&](const Channel& c) {
+      return !c.stale && c.state != Channel::State::Failed && serves(c, t, community, pdu.securityLevel);
+    };
+    if (lastChannel && usable(*lastChannel)) {
       lastChannel->lastUse = ++useCounter;
       return lastChannel;
+    }
+    for (auto& [openKey, open] : channels) {
+      if (usable(*open)) {
+        open->lastUse = ++useCounter;
+        lastChannel = open.get();
+        return lastChannel;
+      }
     }
     const QString key = channelKey(t, community, pdu.securityLevel);
     const auto it = channels.find(key);

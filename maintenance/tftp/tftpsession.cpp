@@ -178,16 +178,17 @@ bool TFTPSession::SendTo(std::span<const char> packet, const QHostAddress& to, q
 
 void TFTPSession::ReadPendingDatagrams()
 {
-  // Every pending datagram is taken, even those that are then ignored, so
-  // that the socket does not stay readable.
-  while (socket_.hasPendingDatagrams()) {
-    QHostAddress from;
-    quint16 fromPort = 0;
-    const qint64 size = socket_.readDatagram(receiveBuffer_.data(), kBufferSize, &from, &fromPort);
-    if (size < 0)
-      break;
-    HandleDatagram(std::span<const char>(receiveBuffer_.data(), static_cast<size_t>(size)), from, fromPort);
-  }
+  // One datagram per notification, taken even when it is then ignored. The
+  // socket's notifier fires again at once while more are queued; asking
+  // first whether one is pending, or looking for another after it, would
+  // cost two system calls per block that mostly find nothing, since the
+  // peer's next packet comes only after our answer.
+  QHostAddress from;
+  quint16 fromPort = 0;
+  const qint64 size = socket_.readDatagram(receiveBuffer_.data(), kBufferSize, &from, &fromPort);
+  if (size < 0)
+    return;
+  HandleDatagram(std::span<const char>(receiveBuffer_.data(), static_cast<size_t>(size)), from, fromPort);
 }
 
 void TFTPSession::HandleDatagram(std::span<const char> datagram, const QHostAddress& from, quint16 fromPort)
