@@ -341,7 +341,10 @@ void TMainForm::lampUpdate(const QxSNMPError& result)
   bool slowBlink = false;
   for (const qap::Lamp which : qap::AllLamps) {
     const qap::LampState state = qap::lampState(led, which);
-    lamp(which)->setColor(state.on ? QxLampShape::OnColor : QxLampShape::OffColor);
+    // A lamp that starts blinking starts from its "on" bit; one that goes on
+    // blinking keeps its rhythm (and the poll repaints nothing).
+    if (!(state.blink && lamp(which)->blinking()))
+      lamp(which)->setColor(state.on ? QxLampShape::OnColor : QxLampShape::OffColor);
     lamp(which)->setBlinking(state.blink);
     if (state.blink && which != qap::Lamp::Lan)
       slowBlink = true;

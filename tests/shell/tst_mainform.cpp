@@ -272,8 +272,10 @@ void TestMainForm::blinkRepaintsOnlyTheLamps()
   slow->stop();
   QxLampShape* const band11g = form.lamp(qap::Lamp::Band11g);
   QxLampShape* const band11a = form.lamp(qap::Lamp::Band11a);
-  // A poll leaves a blinking lamp in its "on" phase; the blink below starts from there.
-  QTRY_VERIFY(isOn(band11g) && isOn(band11a));
+  QVERIFY(isOn(band11g) && isOn(band11a));
+  QMetaObject::invokeMethod(slow, "timeout");  // into the "off" phase
+  QVERIFY(!isOn(band11g) && !isOn(band11a));
+  QTest::qWait(50);
 
   PaintRecorder recorder;
   const int polls = getsOf(sim.journal(), LedOid).size();
@@ -281,11 +283,12 @@ void TestMainForm::blinkRepaintsOnlyTheLamps()
   QTRY_VERIFY(getsOf(sim.journal(), LedOid).size() >= polls + 2
               && getsOf(sim.journal(), AddressOid).size() >= addressPolls + 2);
   QTest::qWait(50);  // the last answers are taken in
-  // The lamps may be put back to their "on" phase by a poll; nothing else may change.
+  // A lamp that goes on blinking keeps its rhythm: the polls change nothing
+  // on the screen.
+  QVERIFY(!isOn(band11g) && !isOn(band11a));
   QVERIFY2(recorder.paints.isEmpty(), qPrintable(recorder.paints.join(", ")));
   QVERIFY2(recorder.layouts.isEmpty(), qPrintable(recorder.layouts.join(", ")));
 
-  // No poll puts a lamp back to its "on" phase while the blinks are counted.
   timerOf(form, "Timer1")->stop();
   timerOf(form, "Timer4")->stop();
   QTest::qWait(50);
