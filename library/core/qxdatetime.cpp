@@ -126,7 +126,9 @@ double DateTimeToSerial(const QDateTime& dt)
 
 QDateTime SerialToDateTime(double serial)
 {
-  if (!std::isfinite(serial))
+  // Far beyond any date (a value read from a device may be any double):
+  // no date, and no day count too large for an integer.
+  if (!std::isfinite(serial) || std::fabs(serial) > 1e12)
     return {};
   const double days = std::floor(serial);
   qint64 msecs = std::llround((serial - days) * 86400000.0);

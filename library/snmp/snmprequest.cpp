@@ -1,6 +1,7 @@
 #include "snmprequest.h"
 
 #include "numlist.h"
+#include "oidtext.h"
 #include "snmpengine.h"
 #include "snmplog.h"
 #include "snmpsession.h"
@@ -410,12 +411,18 @@ bool QxSNMPRequest::processAnswer(const QxSnmpAnswer& answer, const std::vector<
     }
 
     if (IsColumnEnd(base, var.ReceivedOid, received)) {
-      var.Value = kNotDoneText;
+      // The row's instance from the keys before this column's own value is
+      // marked: a key column that ended would otherwise compose its
+      // "(NOTDONE)" into the instance and start again at the table's start.
       const QString instance = ComposeRowInstance();
-      if (!instance.isEmpty())
-        var.ReceivedOid = base + QLatin1Char('.') + instance;
-      else if (var.ReceivedOid.isEmpty())
-        var.ReceivedOid = base;  // a table without keys: the column stays where it ended
+      var.Value = kNotDoneText;
+      const QString resume = instance.isEmpty() ? base : base + QLatin1Char('.') + instance;
+      // An ended column goes on from the row's instance only when that lies
+      // after where it stands (a sparse column may have later rows); never
+      // back, or answers whose columns disagree could make the walk read
+      // the same rows for ever.
+      if (var.ReceivedOid.isEmpty() || CompareOids(resume, var.ReceivedOid) > 0)
+        var.ReceivedOid = resume;
       ++ended;
     } else {
       StoreValue(i, vb);

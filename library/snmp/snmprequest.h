@@ -92,12 +92,22 @@ public:
   // The variable's OID with the list's instance.
   QString BaseOid(int index) const;
 
+protected:
+  // The two halves of a read without the engine between them, for a
+  // subclass that delivers answers itself: the PDU of a read (`first` starts
+  // a walk, false continues it), and the storing of its answer, which
+  // decides whether a walk has read a row, ended or stopped going forward.
+  // `code` is the answer's result (QX_OK, or an error such as noSuchName);
+  // with a `record` the answer is taken as an asynchronous one.
+  QxSnmpPdu readPdu(bool first);
+  bool processAnswer(const QxSnmpAnswer& answer, const std::vector<QString>& requested, int code,
+      QxSNMPError* record, bool* ok);
+
 private:
   struct AsyncContext;
   enum class PduKind { First, Next, Set };
 
   void buildVarbinds(PduKind kind, QxSnmpPdu& pdu);
-  QxSnmpPdu readPdu(bool first);
   // The selection and derived values last only while the PDU is built.
   QxSnmpPdu writePdu(const QString& selection, const QStringList* values);
   bool readCommand(QxPduCommand& command) const;
@@ -105,8 +115,6 @@ private:
   void deliverFailure(std::shared_ptr<AsyncContext> context, int code);
   void onAnswer(const AsyncContext& context, const QxSnmpAnswer& answer);
   void complete(const AsyncContext& context, QxSNMPError& record);
-  bool processAnswer(const QxSnmpAnswer& answer, const std::vector<QString>& requested, int code,
-      QxSNMPError* record, bool* ok);
   void prepareWrite(const QString& selection, const QStringList* values, QxSnmpPdu& pdu);
   void report(int code, bool* ok);
 
