@@ -551,7 +551,7 @@ QByteArray HexToBytes(const QString& text)
 {
   QByteArray digits;
   for (const QChar c : text)
-    if (isxdigit(c.unicode()) && c.unicode() < 128)
+    if (c.unicode() < 128 && isxdigit(c.unicode()))  // isxdigit takes byte values only
       digits.append(static_cast<char>(c.unicode()));
   if (digits.size() % 2)
     digits.prepend('0');
