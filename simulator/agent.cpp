@@ -272,8 +272,9 @@ int logToStderr(int, int, void *serverArgument, void *clientArgument)
 
 void remember(const QString &line)
 {
-    // net-snmp takes ownership of the copy
-    netsnmp_config_remember(strdup(line.toLatin1().constData()));
+    // net-snmp keeps a copy of its own
+    QByteArray text = line.toLatin1();
+    netsnmp_config_remember(text.data());
 }
 
 }  // namespace
