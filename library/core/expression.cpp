@@ -89,8 +89,15 @@ bool evaluateLogic(const QString& text)
   if (const qsizetype at = findOutside(text, mask, QStringLiteral("&")); at >= 0)
     return evaluateLogic(text.left(at)) && evaluateLogic(text.mid(at + 1));
   const QString trimmed = text.trimmed();
-  if (trimmed.startsWith(QLatin1Char('!')))
-    return !evaluateLogic(trimmed.mid(1));
+  if (trimmed.startsWith(QLatin1Char('!'))) {
+    // A run of "!" is counted rather than taken one call at a time, which
+    // would go as deep as the run is long.
+    qsizetype bangs = 0;
+    while (bangs < trimmed.size() && (trimmed[bangs] == QLatin1Char('!') || trimmed[bangs].isSpace()))
+      ++bangs;
+    const qsizetype count = trimmed.left(bangs).count(QLatin1Char('!'));
+    return evaluateLogic(trimmed.mid(bangs)) != (count % 2 == 1);
+  }
   for (const char* op : {"<>", ">=", "<=", ">", "<", "="}) {
     const QString o = QString::fromLatin1(op);
     if (const qsizetype at = findOutside(text, mask, o); at >= 0)

@@ -2,6 +2,7 @@
 // rows, the end of a column walk, expressions and derived values.
 
 #include "errors.h"
+#include "oidtext.h"
 #include "optionlist.h"
 #include "snmprequest.h"
 #include "snmptestsupport.h"
@@ -17,6 +18,50 @@ void makeList(QxSNMPRequest& request, const std::vector<int>& syntaxes, int keys
 {
   request.Vars.Assign(MakeColumns(kBase, syntaxes, itemType, keys));
 }
+
+// A walk whose answers come from a table held here: each GET-NEXT answers
+// the next object in OID order, endOfMibView after the last.
+class HeldTableWalk : public QxSNMPRequest {
+public:
+  // Objects as "column.instance" under kBase, each with its value.
+  QList<std::pair<QString, int>> objects;
+
+  // The rows read, each its values joined by ","; stops after `limit` rows.
+  QStringList walk(int limit)
+  {
+    std::sort(objects.begin(), objects.end(),
+        [](const auto& a, const auto& b) { return CompareOids(a.first, b.first) < 0; });
+    QStringList rows;
+    for (bool first = true; rows.size() < limit; first = false) {
+      const QxSnmpPdu pdu = readPdu(first);
+      std::vector<QString> asked;
+      QxSnmpAnswer answer;
+      for (const QxVarbind& request : pdu.varbinds) {
+        asked.push_back(request.oid);
+        QxVarbind vb;
+        vb.oid = request.oid;
+        vb.type = QxVbType::EndOfMibView;
+        for (const auto& [oid, value] : objects) {
+          if (CompareOids(kBase + QLatin1Char('.') + oid, request.oid) > 0) {
+            vb.oid = kBase + QLatin1Char('.') + oid;
+            vb.type = QxVbType::Integer;
+            vb.number = value;
+            break;
+          }
+        }
+        answer.varbinds.push_back(vb);
+      }
+      bool ok = true;
+      if (!processAnswer(answer, asked, QX_OK, nullptr, &ok))
+        break;
+      QStringList values;
+      for (int i = 0; i < Vars.Count(); ++i)
+        values << Vars.Item(i).Value;
+      rows << values.join(QLatin1Char(','));
+    }
+    return rows;
+  }
+};
 
 }  // namespace
 
@@ -37,6 +82,8 @@ private slots:
   void derivedValues_data();
   void derivedValues();
   void condition();
+  void sparseWalk_data();
+  void sparseWalk();
 };
 
 void TestSnmpRequestRules::keyEncoding_data()
@@ -272,6 +319,34 @@ void TestSnmpRequestRules::condition()
   QVERIFY(request.EvaluateCondition(QStringLiteral("$1=\"wlan\"")));
   QVERIFY(!request.EvaluateCondition(QStringLiteral("$1=\"lan\"&$0=3")));
   QVERIFY(request.EvaluateCondition(QStringLiteral("$1=\"lan\"|$0=3")));
+}
+
+void TestSnmpRequestRules::sparseWalk_data()
+{
+  QTest::addColumn<QList<std::pair<QString, int>>>("objects");
+  QTest::addColumn<QStringList>("rows");
+
+  // Rows 1..3; column 2 has row 2 only, column 3 rows 1 and 3.
+  const QList<std::pair<QString, int>> sparse{
+      {"1.1", 1}, {"1.2", 2}, {"1.3", 3}, {"2.2", 22}, {"3.1", 31}, {"3.3", 33}};
+  QTest::newRow("sparse columns")
+      << sparse << QStringList{"1,22,31", "2,(NOTDONE),33", "3,(NOTDONE),(NOTDONE)"};
+  // The key column ends first: it must not start the table again, which
+  // read the same rows for ever.
+  QTest::newRow("key column ends first")
+      << QList<std::pair<QString, int>>{{"1.1", 1}, {"2.1", 21}, {"2.2", 22}, {"3.1", 31}, {"3.2", 32}, {"3.3", 33}}
+      << QStringList{"1,21,31", "2,22,32", "3,(NOTDONE),33"};
+}
+
+// Columns whose rows differ: the walk reads each row once and ends.
+void TestSnmpRequestRules::sparseWalk()
+{
+  QFETCH(QList<std::pair<QString, int>>, objects);
+  HeldTableWalk request;
+  makeList(request, {SYN_INTEGER, SYN_INTEGER, SYN_INTEGER}, 1);
+  request.Vars.Item(0).Access = ACC_READONLY;  // a key the agent serves
+  request.objects = objects;
+  QTEST(request.walk(20), "rows");
 }
 
 QTEST_GUILESS_MAIN(TestSnmpRequestRules)
