@@ -19,12 +19,14 @@ void makeList(QxSNMPRequest& request, const std::vector<int>& syntaxes, int keys
   request.Vars.Assign(MakeColumns(kBase, syntaxes, itemType, keys));
 }
 
+// Objects as "column.instance" under kBase, each with its value.
+using HeldObjects = QList<std::pair<QString, int>>;
+
 // A walk whose answers come from a table held here: each GET-NEXT answers
 // the next object in OID order, endOfMibView after the last.
 class HeldTableWalk : public QxSNMPRequest {
 public:
-  // Objects as "column.instance" under kBase, each with its value.
-  QList<std::pair<QString, int>> objects;
+  HeldObjects objects;
 
   // The rows read, each its values joined by ","; stops after `limit` rows.
   QStringList walk(int limit)
@@ -323,25 +325,25 @@ void TestSnmpRequestRules::condition()
 
 void TestSnmpRequestRules::sparseWalk_data()
 {
-  QTest::addColumn<QList<std::pair<QString, int>>>("objects");
+  QTest::addColumn<HeldObjects>("objects");
   QTest::addColumn<QStringList>("rows");
 
   // Rows 1..3; column 2 has row 2 only, column 3 rows 1 and 3.
-  const QList<std::pair<QString, int>> sparse{
+  const HeldObjects sparse{
       {"1.1", 1}, {"1.2", 2}, {"1.3", 3}, {"2.2", 22}, {"3.1", 31}, {"3.3", 33}};
   QTest::newRow("sparse columns")
       << sparse << QStringList{"1,22,31", "2,(NOTDONE),33", "3,(NOTDONE),(NOTDONE)"};
   // The key column ends first: it must not start the table again, which
   // read the same rows for ever.
   QTest::newRow("key column ends first")
-      << QList<std::pair<QString, int>>{{"1.1", 1}, {"2.1", 21}, {"2.2", 22}, {"3.1", 31}, {"3.2", 32}, {"3.3", 33}}
+      << HeldObjects{{"1.1", 1}, {"2.1", 21}, {"2.2", 22}, {"3.1", 31}, {"3.2", 32}, {"3.3", 33}}
       << QStringList{"1,21,31", "2,22,32", "3,(NOTDONE),33"};
 }
 
 // Columns whose rows differ: the walk reads each row once and ends.
 void TestSnmpRequestRules::sparseWalk()
 {
-  QFETCH(QList<std::pair<QString, int>>, objects);
+  QFETCH(HeldObjects, objects);
   HeldTableWalk request;
   makeList(request, {SYN_INTEGER, SYN_INTEGER, SYN_INTEGER}, 1);
   request.Vars.Item(0).Access = ACC_READONLY;  // a key the agent serves

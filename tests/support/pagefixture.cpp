@@ -19,13 +19,14 @@ namespace qaptest {
 
 void ensureSession()
 {
-    static QTemporaryDir* dataDir = [] {
+    // Lives to the end of the test program, which then removes it.
+    static QTemporaryDir dataDir;
+    static const bool started = [] {
         QStandardPaths::setTestModeEnabled(true);
-        auto* dir = new QTemporaryDir;  // lives to the end of the test program
-        StartSession(dir->path());
-        return dir;
+        StartSession(dataDir.path());
+        return true;
     }();
-    Q_UNUSED(dataDir);
+    Q_UNUSED(started);
 }
 
 void pointSessionAt(const SimulatorFixture& sim)

@@ -5,8 +5,12 @@
 QByteArray Pattern(int size, int seed)
 {
   QByteArray bytes(size, '\0');
-  for (int i = 0; i < size; ++i)
-    bytes[i] = static_cast<char>((i * 131 + seed * 17 + i / 509) & 0xff);
+  // unsigned: any seed, however large, wraps instead of overflowing
+  const auto useed = static_cast<uint32_t>(seed);
+  for (int i = 0; i < size; ++i) {
+    const auto u = static_cast<uint32_t>(i);
+    bytes[i] = static_cast<char>((u * 131u + useed * 17u + u / 509u) & 0xffu);
+  }
   return bytes;
 }
 
