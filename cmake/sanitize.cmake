@@ -1,11 +1,14 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer for the whole build.
 #
 # Every test runs with the options below; the programs a test starts (the
-# simulator, the module, the TFTP tool) inherit them. Reports are written to
-# files named after the test and the program (sanitizer-reports/ in the build
-# folder) rather than to standard error, so that a fault in a child process is
-# seen even when the test itself passes: the test sanitizer_reports, which
-# CTest runs after all others, fails on any report and prints it.
+# simulator, the module, the TFTP tool) inherit them. AddressSanitizer and
+# LeakSanitizer reports are written to files named after the test and the
+# program (sanitizer-reports/ in the build folder) rather than to standard
+# error, so that a fault in a child process is seen even when the test itself
+# passes: the test sanitizer_reports, which CTest runs after all others, fails
+# on any report and prints it. g++'s UndefinedBehaviorSanitizer writes to
+# standard error whatever its options say; it stops the program at the first
+# report, which fails the test (directly, or through the child it relies on).
 add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 # Light optimisation and line tables only: the build takes about as long as
 # the plain one, and reports still name file and line.
