@@ -299,6 +299,8 @@ void TestFirmwarePage::staysOpenWhileAnUpdateRuns()
   QVERIFY(page->isVisible());
   QTRY_VERIFY_WITH_TIMEOUT(isEnabled(*page, "Bt_CUpload"), 20000);
   QCOMPARE(status(*page), "Update SSL certificate success!");
+  // the restart command's own answer comes in before the page lets go
+  QTRY_VERIFY_WITH_TIMEOUT(!page->anyBindingBusy(), 10000);
   page->close();
   QVERIFY(page->isHidden());
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -16,22 +17,47 @@
 
 namespace qaptest {
 
-quint16 freeUdpPort()
+namespace {
+
+// The first port the kernel hands out on its own (bind to port 0, a
+// client's socket): test ports are taken below it, so that no program a
+// test starts can be given the port the test chose for something else.
+int firstEphemeralPort()
+{
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    bool ok = false;
+    int first = 0;
+    if (range.open(QIODevice::ReadOnly))
+        first = QString::fromLatin1(range.readAll()).simplified().section(u' ', 0, 0).toInt(&ok);
+    return ok && first > 11024 ? first : 32768;
+}
+
+bool udpPortIsFree(quint16 port)
 {
     const int fd = socket(AF_INET, SOCK_DGRAM, 0);
     if (fd < 0)
-        return 0;
+        return false;
     sockaddr_in address = {};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof address;
-    quint16 port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
-        && getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(port);
+    const bool free = bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
     close(fd);
-    return port;
+    return free;
+}
+
+}  // namespace
+
+quint16 freeUdpPort()
+{
+    const int last = firstEphemeralPort() - 1;
+    const int first = last - 10000;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const auto port = static_cast<quint16>(QRandomGenerator::global()->bounded(first, last + 1));
+        if (udpPortIsFree(port))
+            return port;
+    }
+    return 0;
 }
 
 QString binDir()

@@ -21,7 +21,8 @@
 
 namespace qaptest {
 
-// A UDP port on 127.0.0.1 that was free a moment ago (0 if none could be had).
+// A UDP port that was free a moment ago, below the ports the kernel hands out
+// on its own (0 if none could be had).
 quint16 freeUdpPort();
 
 // The folder of the project's programs: $QAP_BIN_DIR, else the build tree's bin folder.
