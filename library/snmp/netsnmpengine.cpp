@@ -144,6 +144,7 @@ struct QxSnmpEngine::Impl {
   std::vector<std::unique_ptr<Channel>> retired;
   std::map<uint64_t, Outstanding> outstanding;
   std::map<QString, QByteArray> engineIds;  // peer -> authoritative engine ID
+  QxOidNames names;  // the requests' object names, read once
   // Which channel's keys net-snmp's user table holds for (engine ID, user).
   std::map<QByteArray, Channel*> registeredUser;
 
@@ -428,7 +429,7 @@ struct QxSnmpEngine::Impl {
                                                            : SNMP_MSG_GET;
     netsnmp_pdu* pdu = snmp_pdu_create(command);
     for (const QxVarbind& vb : o.pdu.varbinds) {
-      const int status = AddVarbindToNetsnmpPdu(pdu, vb);
+      const int status = AddVarbindToNetsnmpPdu(pdu, vb, names);
       if (status != ENGINE_OK) {
         snmp_free_pdu(pdu);
         return status;
@@ -543,7 +544,7 @@ struct QxSnmpEngine::Impl {
     } else if (pdu->command == SNMP_MSG_RESPONSE) {
       a.status = static_cast<int>(pdu->errstat);
       a.errorIndex = static_cast<int>(pdu->errindex);
-      a.varbinds = VarbindsFromNetsnmp(pdu->variables);
+      a.varbinds = VarbindsFromNetsnmp(pdu->variables, o.pdu.varbinds, names);
     } else {
       // A request that net-snmp could not secure comes back as itself.
       const int error = o.channel->real.session ? snmp_sess_session(o.channel->real.session)->s_snmp_errno : 0;

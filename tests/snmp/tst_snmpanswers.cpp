@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "fakeagent.h"
 #include "oidtext.h"
+#include "snmpengine.h"
 #include "snmprequest.h"
 #include "snmpsession.h"
 #include "snmptestsupport.h"
@@ -96,6 +97,8 @@ private slots:
   void unknownErrorStatus();
   void unusableDatagramsTimeOut_data();
   void unusableDatagramsTimeOut();
+  void answerNamesAsTheAgentSpellsThem_data();
+  void answerNamesAsTheAgentSpellsThem();
 
 private:
   QTemporaryDir dataDir_;
@@ -433,6 +436,71 @@ void TestSnmpAnswers::unusableDatagramsTimeOut()
   QVERIFY(!ok);
   QCOMPARE(reported.Code, int(QX_ERR_TIMEOUT));
   QTRY_COMPARE(agent.requestCount(), 2);  // the first try and one retry
+}
+
+void TestSnmpAnswers::answerNamesAsTheAgentSpellsThem_data()
+{
+  QTest::addColumn<QString>("asked");
+  QTest::addColumn<QString>("answered");
+  QTest::addColumn<QString>("expected");
+
+  const QString x1 = oidOf(1) + QStringLiteral(".0"), x2 = oidOf(2) + QStringLiteral(".0");
+  QTest::newRow("the name asked for") << x1 << x1 << x1;
+  // The answer's name is spelt from the datagram, not copied from a request
+  // spelt another way.
+  QTest::newRow("asked with a leading dot") << QLatin1Char('.') + x1 << x1 << x1;
+  QTest::newRow("asked with a leading zero") << kBase + QStringLiteral(".01.0") << x1 << x1;
+  QTest::newRow("another name answered") << x1 << x2 << x2;
+  QTest::newRow("a longer name answered") << x1 << x1 + QStringLiteral(".4") << x1 + QStringLiteral(".4");
+}
+
+void TestSnmpAnswers::answerNamesAsTheAgentSpellsThem()
+{
+  QFETCH(QString, asked);
+  QFETCH(QString, answered);
+  QFETCH(QString, expected);
+
+  const QString value = QStringLiteral("1.3.6.1.2.1.1");
+  FakeAgent agent([&](const FakeRequest& request) -> std::optional<FakeResponse> {
+    FakeResponse response;
+    response.varbinds.push_back(FakeAgent::vb(answered, FakeAgent::objectId(value)));
+    response.varbinds.push_back(FakeAgent::vb(request.oids.at(1), FakeAgent::integer(7)));
+    return response;
+  });
+  QxSnmpTarget target;
+  target.address = QStringLiteral("127.0.0.1");
+  target.port = agent.port();
+  target.version = SNMP_V2C;
+  target.timeout = 100;
+  target.retries = 0;
+  target.readCommunity = "gauzet";
+  target.writeCommunity = "mordant";
+
+  QxVarbind named;
+  named.oid = asked;
+  named.type = QxVbType::ObjectId;
+  named.oidValue = QLatin1Char('.') + value;
+  QxVarbind other;
+  other.oid = oidOf(3) + QStringLiteral(".0");
+  other.type = QxVbType::Integer;
+  other.number = 7;
+  QxSnmpPdu pdu;
+  pdu.command = QxPduCommand::Set;
+  pdu.varbinds = {named, other};
+
+  // Names are read once and kept: the second round must see what the first saw.
+  for (int round = 1; round <= 2; ++round) {
+    const QxSnmpAnswer answer = QxSnmpEngine::Instance()->SendSync(target, pdu);
+    QCOMPARE(answer.status, int(ENGINE_OK));
+    QCOMPARE(agent.requestCount(), round);
+    const FakeRequest sent = agent.requests().back();
+    QCOMPARE(sent.oids, (std::vector<QString>{OidToText(*ParseOid(asked)), oidOf(3) + QStringLiteral(".0")}));
+    QCOMPARE(sent.values.front(), FakeAgent::objectId(value));
+    QCOMPARE(answer.varbinds.size(), size_t(2));
+    QCOMPARE(answer.varbinds[0].oid, expected);
+    QCOMPARE(answer.varbinds[0].oidValue, value);
+    QCOMPARE(answer.varbinds[1].oid, oidOf(3) + QStringLiteral(".0"));
+  }
 }
 
 QTEST_GUILESS_MAIN(TestSnmpAnswers)
