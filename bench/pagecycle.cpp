@@ -20,6 +20,7 @@
 // "FIGURE page_cycle_errors N".
 
 #include "mainform.h"
+#include "pagelibraries.h"
 #include "page.h"
 #include "prompter.h"
 
@@ -295,6 +296,7 @@ int main(int argc, char** argv)
   qint64 endRss = 0;
   {
     TMainForm form;
+    form.setPages(qap::pageLibraries());
     if (form.FormCreate({QStringLiteral("/I127.0.0.1"), QStringLiteral("/Rgauzet"), QStringLiteral("/Wmordant")})
         != TMainForm::Outcome::Running) {
       std::fprintf(stderr, "pagecycle: the main window did not start\n");

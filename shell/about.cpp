@@ -1,7 +1,7 @@
 #include "about.h"
 
 #include "mainwindowaccess.h"
-#include "shellconstants.h"
+#include "modelconstants.h"
 #include "ui_about.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "hostpaths.h"
 
 #include "errors.h"
-#include "shellconstants.h"
+#include "modelconstants.h"
 #include "shelllog.h"
 
 #include <QCoreApplication>

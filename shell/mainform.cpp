@@ -4,10 +4,10 @@
 #include "errors.h"
 #include "hostpaths.h"
 #include "lampshape.h"
-#include "maintables.h"
+#include "devicetables.h"
 #include "prompter.h"
 #include "request2edits.h"
-#include "shellconstants.h"
+#include "modelconstants.h"
 #include "shelllog.h"
 #include "snmpsession.h"
 #include "statustarget.h"
@@ -15,6 +15,7 @@
 #include "wait.h"
 
 #include <QCloseEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QDir>
 #include <QLayout>
@@ -97,46 +98,54 @@ TMainForm::~TMainForm()
   saveBinding_.reset();
 }
 
+namespace {
+
+// The items of the menus below `actions`, without the menus themselves and separators.
+QList<QAction*> menuItems(const QList<QAction*>& actions)
+{
+  QList<QAction*> items;
+  for (QAction* action : actions) {
+    if (action->menu())
+      items += menuItems(action->menu()->actions());
+    else if (!action->isSeparator())
+      items.append(action);
+  }
+  return items;
+}
+
+}  // namespace
+
 void TMainForm::connectMenu()
 {
-  struct Item {
-    QAction* action;
-    void (TMainForm::*handler)();
-    std::optional<qap::Page> page;
-  };
-  const Item items[] = {
-    {ui_->hInformation1, &TMainForm::hInformation1Click, qap::Page::HomeInformation},
-    {ui_->bWireless1, &TMainForm::bWireless1Click, qap::Page::Wireless},
-    {ui_->bLan1, &TMainForm::bLan1Click, qap::Page::Lan},
-    {ui_->adPerformance1, &TMainForm::adPerformance1Click, qap::Page::Performance},
-    {ui_->adGrouping1, &TMainForm::adGrouping1Click, qap::Page::Grouping},
-    {ui_->adMultiSSID1, &TMainForm::adMultiSSID1Click, qap::Page::MultiSSID},
-    {ui_->adEthernetFilters1, &TMainForm::adEthernetFilters1Click, qap::Page::EthernetFilter},
-    {ui_->adWirelessMACACL1, &TMainForm::adWirelessMACACL1Click, qap::Page::WirelessMacAcl},
-    {ui_->adWirelessIPACL1, &TMainForm::adWirelessIPACL1Click, qap::Page::WirelessIpAcl},
-    {ui_->adWirelessPartition1, &TMainForm::adWirelessPartition1Click, qap::Page::WirelessPartition},
-    {ui_->tAdmin2, &TMainForm::tAdmin2Click, qap::Page::Admin},
-    {ui_->tFirmware1, &TMainForm::tFirmware1Click, qap::Page::Firmware},
-    {ui_->tUpdate1, &TMainForm::tUpdate1Click, qap::Page::ConfigFile},
-    {ui_->tSNTP1, &TMainForm::tSNTP1Click, qap::Page::Sntp},
-    {ui_->stDeviceInfo2, &TMainForm::stDeviceInfo2Click, qap::Page::DeviceInfo},
-    {ui_->stIndication1, &TMainForm::stIndication1Click, qap::Page::Indication},
-    {ui_->stClient1, &TMainForm::stClient1Click, qap::Page::ClientInfo},
-    {ui_->WDSInformation1, &TMainForm::WDSInformation1Click, qap::Page::WdsInfo},
-    {ui_->stStats1, &TMainForm::stStats1Click, qap::Page::Stats},
-    {ui_->stViewLog1, &TMainForm::stViewLog1Click, qap::Page::ViewLog},
-    {ui_->stLogSetting1, &TMainForm::stLogSetting1Click, qap::Page::LogSetting},
-    {ui_->sySystemSetting1, &TMainForm::sySystemSetting1Click, qap::Page::System},
-    {ui_->cfSaveandActivate1, &TMainForm::cfSaveandActivate1Click, std::nullopt},
-    {ui_->cfDiscardChanges1, &TMainForm::cfDiscardChanges1Click, std::nullopt},
-    {ui_->About1, &TMainForm::About1Click, std::nullopt},
-  };
-  for (const Item& item : items) {
-    connect(item.action, &QAction::triggered, this, item.handler);
-    // A page that is not part of this build keeps its place in the menu.
-    if (item.page && !qap::pageFactory(*item.page))
-      item.action->setEnabled(false);
+  connect(ui_->cfSaveandActivate1, &QAction::triggered, this, &TMainForm::cfSaveandActivate1Click);
+  connect(ui_->cfDiscardChanges1, &QAction::triggered, this, &TMainForm::cfDiscardChanges1Click);
+  connect(ui_->About1, &QAction::triggered, this, &TMainForm::About1Click);
+  // Every other item opens a page; it stays disabled until a page library
+  // hands over its page (setPages), keeping its place in the menu.
+  const QList<QAction*> own{ui_->cfSaveandActivate1, ui_->cfDiscardChanges1, ui_->About1};
+  for (QAction* action : menuItems(ui_->MainMenu1->actions()))
+    if (!own.contains(action))
+      action->setEnabled(false);
+}
+
+void TMainForm::setPages(qap::PageEntries pages)
+{
+  for (const qap::PageEntry& entry : pages) {
+    QAction* action = findChild<QAction*>(QLatin1String(entry.action));
+    if (!action) {
+      QMenu* menu = ui_->MainMenu1->findChild<QMenu*>(QLatin1String(entry.menu));
+      if (!menu) {
+        qCWarning(lcShell) << "no menu" << entry.menu << "for the page item" << entry.action;
+        continue;
+      }
+      action = menu->addAction(QString::fromLatin1(entry.caption));
+      action->setObjectName(QLatin1String(entry.action));
+    }
+    action->setEnabled(true);
+    const qap::PageFactory factory = entry.create;
+    connect(action, &QAction::triggered, this, [this, factory] { openPage(factory); });
   }
+  fitMenuBar();
 }
 
 // ---- start-up --------------------------------------------------------------
@@ -487,11 +496,8 @@ void TMainForm::saveWriteDone(const QxSNMPError& result)
 
 // ---- pages -------------------------------------------------------------------
 
-void TMainForm::openPage(qap::Page page)
+void TMainForm::openPage(qap::PageFactory factory)
 {
-  const qap::PageFactory factory = qap::pageFactory(page);
-  if (!factory)
-    return;
   try {
     const std::unique_ptr<QDialog> dialog = factory(this);
     dialog->exec();

@@ -13,7 +13,7 @@
 #include "instancelock.h"
 #include "lamps.h"
 #include "mainwindowaccess.h"
-#include "pagetable.h"
+#include "pagefactory.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -69,29 +69,11 @@ public:
   // The settings start-up decided (before they went into the session records).
   const qap::StartupState& startup() const { return startup_; }
 
+  // The pages the menu opens: each entry's menu item opens its page. Menu
+  // items of pages that no entry names stay disabled.
+  void setPages(qap::PageEntries pages);
+
   // Menu handlers.
-  void hInformation1Click() { openPage(qap::Page::HomeInformation); }
-  void bWireless1Click() { openPage(qap::Page::Wireless); }
-  void bLan1Click() { openPage(qap::Page::Lan); }
-  void adPerformance1Click() { openPage(qap::Page::Performance); }
-  void adGrouping1Click() { openPage(qap::Page::Grouping); }
-  void adMultiSSID1Click() { openPage(qap::Page::MultiSSID); }
-  void adEthernetFilters1Click() { openPage(qap::Page::EthernetFilter); }
-  void adWirelessMACACL1Click() { openPage(qap::Page::WirelessMacAcl); }
-  void adWirelessIPACL1Click() { openPage(qap::Page::WirelessIpAcl); }
-  void adWirelessPartition1Click() { openPage(qap::Page::WirelessPartition); }
-  void tAdmin2Click() { openPage(qap::Page::Admin); }
-  void tFirmware1Click() { openPage(qap::Page::Firmware); }
-  void tUpdate1Click() { openPage(qap::Page::ConfigFile); }
-  void tSNTP1Click() { openPage(qap::Page::Sntp); }
-  void stDeviceInfo2Click() { openPage(qap::Page::DeviceInfo); }
-  void stIndication1Click() { openPage(qap::Page::Indication); }
-  void stClient1Click() { openPage(qap::Page::ClientInfo); }
-  void WDSInformation1Click() { openPage(qap::Page::WdsInfo); }
-  void stStats1Click() { openPage(qap::Page::Stats); }
-  void stViewLog1Click() { openPage(qap::Page::ViewLog); }
-  void stLogSetting1Click() { openPage(qap::Page::LogSetting); }
-  void sySystemSetting1Click() { openPage(qap::Page::System); }
   void cfSaveandActivate1Click();
   void cfDiscardChanges1Click();
   void About1Click();
@@ -103,7 +85,7 @@ protected:
 private:
   void connectMenu();
   void fitMenuBar();
-  void openPage(qap::Page page);
+  void openPage(qap::PageFactory factory);
   void showStartupMessage(const QString& caption, const QString& text);
   bool startSession();
   void takeSessionSettings();

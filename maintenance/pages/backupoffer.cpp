@@ -1,6 +1,6 @@
 #include "backupoffer.h"
 
-#include "cfghis.h"
+#include "configfile.h"
 #include "prompter.h"
 
 namespace qap {

@@ -1,6 +1,6 @@
 #include "maintenancepages.h"
 
-#include "cfghis.h"
+#include "configfile.h"
 #include "firmware.h"
 #include "system.h"
 
@@ -8,10 +8,11 @@ namespace qap {
 
 PageEntries maintenancePages()
 {
+  // Menu item, its menu, caption, page.
   static const PageEntry entries[] = {
-      {Page::Firmware, &createPage<TFM_Firmware>},
-      {Page::ConfigFile, &createPage<TFM_CfgFile>},
-      {Page::System, &createPage<TFM_Sytem>},
+      {"tFirmware1", "menuTool", "Firmware and SSL", &createPage<TFM_Firmware>},
+      {"tUpdate1", "menuTool", "Configuration File", &createPage<TFM_CfgFile>},
+      {"sySystemSetting1", "menuSystem", "System Setting", &createPage<TFM_Sytem>},
   };
   return entries;
 }

@@ -1,6 +1,6 @@
 #include "band.h"
 
-#include "shellconstants.h"
+#include "modelconstants.h"
 
 namespace qap {
 

@@ -1,10 +1,14 @@
 #pragma once
 // How the main window's menu finds its pages. Each page library lists its
-// pages in one table of factories (configpages.cpp, statuspages.cpp,
-// maintenancepages.cpp); the shell asks the libraries for their tables and
-// never includes a page's header. Adding a page to a library is one line:
+// pages in one table (configpages.cpp, statuspages.cpp,
+// maintenancepages.cpp); the program hands the tables to the main window,
+// which never includes a page's header. Adding a page to a library is one row:
 //
-//   {qap::Page::Lan, &qap::createPage<TFM_LanCfg>},
+//   {"bLan1", "menuBasic", "LAN", &qap::createPage<TFM_LanCfg>},
+//
+// The row names the menu item by its object name. The main window's layout
+// already holds the items of the existing pages; an item it does not hold is
+// added at the end of the named menu with the row's caption.
 
 #include <QDialog>
 #include <memory>
@@ -12,36 +16,13 @@
 
 namespace qap {
 
-enum class Page {
-  HomeInformation,
-  Wireless,
-  Lan,
-  Performance,
-  Grouping,
-  MultiSSID,
-  EthernetFilter,
-  WirelessMacAcl,
-  WirelessIpAcl,
-  WirelessPartition,
-  Admin,
-  Firmware,
-  ConfigFile,
-  Sntp,
-  DeviceInfo,
-  Indication,
-  ClientInfo,
-  WdsInfo,
-  Stats,
-  ViewLog,
-  LogSetting,
-  System,
-};
-
 // Creates the page as a modal window of `parent`; the caller owns it.
 using PageFactory = std::unique_ptr<QDialog> (*)(QWidget* parent);
 
 struct PageEntry {
-  Page page;
+  const char* action;   // the menu item's object name
+  const char* menu;     // the object name of the menu it belongs to
+  const char* caption;  // the item's text
   PageFactory create;
 };
 using PageEntries = std::span<const PageEntry>;
@@ -50,15 +31,6 @@ template <class PageClass>
 std::unique_ptr<QDialog> createPage(QWidget* parent)
 {
   return std::make_unique<PageClass>(parent);
-}
-
-// The factory of `page` among the entries, or nullptr.
-inline PageFactory findPage(PageEntries entries, Page page)
-{
-  for (const PageEntry& entry : entries)
-    if (entry.page == page)
-      return entry.create;
-  return nullptr;
 }
 
 }  // namespace qap

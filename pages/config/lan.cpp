@@ -1,7 +1,7 @@
 #include "lan.h"
 
 #include "hostaddress.h"
-#include "maintables.h"
+#include "devicetables.h"
 #include "pagetexts.h"
 #include "request2edits.h"
 #include "subnetmask.h"

@@ -5,7 +5,7 @@
 #include "pagetexts.h"
 #include "request2edits.h"
 #include "securityrules.h"
-#include "shellconstants.h"
+#include "modelconstants.h"
 #include "ui_multissid.h"
 
 #include <QTreeWidgetItem>

@@ -1,27 +1,28 @@
 #include "statuspages.h"
 
 #include "clientinfo.h"
-#include "devinfo.h"
+#include "deviceinfo.h"
 #include "indication.h"
-#include "information.h"
-#include "logset.h"
-#include "static.h"
-#include "systemlog.h"
+#include "homeinformation.h"
+#include "logsettings.h"
+#include "statistics.h"
+#include "logview.h"
 #include "wdsinfo.h"
 
 namespace qap {
 
 PageEntries statusPages()
 {
+  // Menu item, its menu, caption, page.
   static const PageEntry entries[] = {
-      {Page::HomeInformation, &createPage<TFM_HomeInformation>},
-      {Page::DeviceInfo, &createPage<TFM_DevInfo>},
-      {Page::Indication, &createPage<TFM_Indication>},
-      {Page::ClientInfo, &createPage<TFM_ClientInfo>},
-      {Page::WdsInfo, &createPage<TFM_WdsInfo>},
-      {Page::Stats, &createPage<TFM_Static>},
-      {Page::ViewLog, &createPage<TLogForm>},
-      {Page::LogSetting, &createPage<TLogSetForm>},
+      {"hInformation1", "menuHome", "Information", &createPage<TFM_HomeInformation>},
+      {"stDeviceInfo2", "menuStatus", "Device Information", &createPage<TFM_DevInfo>},
+      {"stIndication1", "menuStatus", "Indication", &createPage<TFM_Indication>},
+      {"stClient1", "menuStatus", "Client Information", &createPage<TFM_ClientInfo>},
+      {"WDSInformation1", "menuStatus", "WDS Information", &createPage<TFM_WdsInfo>},
+      {"stStats1", "menuStatus", "Stats", &createPage<TFM_Static>},
+      {"stViewLog1", "menuLog", "View Log", &createPage<TLogForm>},
+      {"stLogSetting1", "menuLog", "Log Setting", &createPage<TLogSetForm>},
   };
   return entries;
 }

@@ -6,7 +6,7 @@
 #include "hostsetup.h"
 #include "mainform.h"
 #include "pagefixture.h"
-#include "shellconstants.h"
+#include "modelconstants.h"
 #include "system.h"
 #include "wait.h"
 

@@ -2,6 +2,7 @@
 // page, shows it modally (reading the device afresh) and destroys it when it
 // closes.
 #include "mainform.h"
+#include "pagelibraries.h"
 #include "pagefixture.h"
 
 #include <QAction>
@@ -82,6 +83,7 @@ void TestPageMenu::menuOpensPage()
   QFETCH(bool, reads);
   QxScriptedPrompter prompter;
   TMainForm form;
+  form.setPages(qap::pageLibraries());
   // The main window is not started here: the session is pointed at the simulator directly,
   // and the device's address and mask are what the main window's poll would have read.
   pointSessionAt(sim_);

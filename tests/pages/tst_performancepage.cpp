@@ -3,7 +3,7 @@
 // writes of a band's Apply as the journal records them, refused writes, and
 // failed reads that keep Apply disabled.
 #include "pagefixture.h"
-#include "performace.h"
+#include "performance.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The home and device information pages against the device simulator: what
 // they show, a band read that fails, and a device that does not answer.
-#include "devinfo.h"
-#include "information.h"
+#include "deviceinfo.h"
+#include "homeinformation.h"
 #include "pagefixture.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 // a primary change affects, the site survey, and failed or outstanding writes.
 #include "pagefixture.h"
 #include "prompter.h"
-#include "wirless.h"
+#include "wireless.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "mainform.h"
 #include "mainwindowaccess.h"
 #include "scriptedprompter.h"
-#include "shellconstants.h"
+#include "modelconstants.h"
 #include "hostsetup.h"
 #include "journal.h"
 #include "simulatorfixture.h"

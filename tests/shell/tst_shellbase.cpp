@@ -4,7 +4,7 @@
 #include "about.h"
 #include "hostaddress.h"
 #include "mainwindowaccess.h"
-#include "shellconstants.h"
+#include "modelconstants.h"
 #include "wait.h"
 #include "waitcountdown.h"
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "mainwindowaccess.h"
-#include "shellconstants.h"
+#include "modelconstants.h"
 
 #include <QString>
 #include <QWidget>

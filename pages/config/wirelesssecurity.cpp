@@ -1,4 +1,4 @@
-#include "wirlesssecurity.h"
+#include "wirelesssecurity.h"
 
 #include "hostaddress.h"
 #include "pagetexts.h"

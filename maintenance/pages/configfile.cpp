@@ -1,4 +1,4 @@
-#include "cfghis.h"
+#include "configfile.h"
 
 #include "errors.h"
 #include "optionlist.h"
@@ -7,7 +7,7 @@
 #include "pickserveraddress.h"
 #include "prompter.h"
 #include "request2edits.h"
-#include "ui_cfghis.h"
+#include "ui_configfile.h"
 #include "wait.h"
 
 #include <QDir>

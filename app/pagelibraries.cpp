@@ -1,4 +1,4 @@
-#include "pagetable.h"
+#include "pagelibraries.h"
 
 // Each page library lists its own pages; a build without a library
 // (QAP_PARTS) leaves that library's menu items disabled.
@@ -12,26 +12,31 @@
 #include "maintenancepages.h"
 #endif
 
+#include <vector>
+
 namespace qap {
 
-PageFactory pageFactory(Page page)
+PageEntries pageLibraries()
 {
-  const PageEntries libraries[] = {
+  static const std::vector<PageEntry> all = [] {
+    std::vector<PageEntry> entries;
+    const PageEntries libraries[] = {
 #ifdef QAP_HAVE_CONFIG_PAGES
-      configPages(),
+        configPages(),
 #endif
 #ifdef QAP_HAVE_STATUS_PAGES
-      statusPages(),
+        statusPages(),
 #endif
 #ifdef QAP_HAVE_MAINTENANCE_PAGES
-      maintenancePages(),
+        maintenancePages(),
 #endif
-      PageEntries{},
-  };
-  for (const PageEntries entries : libraries)
-    if (const PageFactory factory = findPage(entries, page))
-      return factory;
-  return nullptr;
+        PageEntries{},
+    };
+    for (const PageEntries library : libraries)
+      entries.insert(entries.end(), library.begin(), library.end());
+    return entries;
+  }();
+  return all;
 }
 
 }  // namespace qap

@@ -1,6 +1,6 @@
 #include "mainwindowaccess.h"
 
-#include "shellconstants.h"
+#include "modelconstants.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,10 +1,10 @@
-#include "performace.h"
+#include "performance.h"
 
 #include "commonoptions.h"
 #include "datarates.h"
 #include "request2edits.h"
-#include "shellconstants.h"
-#include "ui_performace.h"
+#include "modelconstants.h"
+#include "ui_performance.h"
 
 #include <QEvent>
 #include <QFocusEvent>

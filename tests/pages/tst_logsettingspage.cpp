@@ -2,7 +2,7 @@
 // checks that refuse an entry before anything is written, the writes of the
 // log and mail settings as the journal records them, and the outcome of the
 // mail write taken from its own answer.
-#include "logset.h"
+#include "logsettings.h"
 #include "pagefixture.h"
 
 #include <QLineEdit>
@@ -259,4 +259,4 @@ void TestLogSetPage::failedReadKeepsApplyDisabled()
 }
 
 QTEST_MAIN(TestLogSetPage)
-#include "tst_logsetpage.moc"
+#include "tst_logsettingspage.moc"

@@ -1,4 +1,4 @@
-#include "wirlesstables.h"
+#include "wirelesstables.h"
 
 #include "commonoptions.h"
 

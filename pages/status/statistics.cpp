@@ -1,9 +1,9 @@
-#include "static.h"
+#include "statistics.h"
 
 #include "request2edits.h"
 #include "statuslog.h"
 #include "trafficchart.h"
-#include "ui_static.h"
+#include "ui_statistics.h"
 
 #include <QDateTime>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "maintables.h"
+#include "devicetables.h"
 
 namespace qap {
 namespace {

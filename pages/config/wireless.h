@@ -8,7 +8,7 @@
 
 #include "page.h"
 #include "ssidconsistency.h"
-#include "wirlesssecurity.h"
+#include "wirelesssecurity.h"
 
 #include <array>
 #include <memory>

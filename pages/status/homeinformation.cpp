@@ -1,8 +1,8 @@
-#include "information.h"
+#include "homeinformation.h"
 
 #include "request2edits.h"
 #include "statuslog.h"
-#include "ui_information.h"
+#include "ui_homeinformation.h"
 
 using namespace std::chrono_literals;
 

@@ -14,8 +14,9 @@
 // valid number; 5 the SNMP session could not start.
 
 #include "mainform.h"
+#include "pagelibraries.h"
 #include "prompter.h"
-#include "shellconstants.h"
+#include "modelconstants.h"
 #include "unattendedprompter.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     QxPrompter::Install(&unattended);
 
   TMainForm mainForm;
+  mainForm.setPages(qap::pageLibraries());
   const TMainForm::Outcome outcome = mainForm.FormCreate(QApplication::arguments().mid(1));
   if (outcome != TMainForm::Outcome::Running)
     return static_cast<int>(outcome);

@@ -1,7 +1,7 @@
 #include "wait.h"
 
 #include "mainwindowaccess.h"
-#include "shelllog.h"
+#include "pagelog.h"
 #include "ui_wait.h"
 
 namespace {
@@ -59,7 +59,7 @@ void TFM_Waiting::Timer1Timer()
   const qap::WaitCountdown::Tick tick = countdown_.tick(ready_ && ready_());
   if (tick.showCount)
     ui_->La_Time->setText(QString::number(tick.shown));
-  qCDebug(lcShell) << "waiting dialog tick: count" << countdown_.count
+  qCDebug(lcPageBase) << "waiting dialog tick: count" << countdown_.count
                    << "not-ready ticks" << countdown_.notReadyTicks;
   if (tick.close)
     close();

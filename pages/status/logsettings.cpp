@@ -1,10 +1,10 @@
-#include "logset.h"
+#include "logsettings.h"
 
 #include "hostaddress.h"
 #include "optionlist.h"
 #include "pagetexts.h"
 #include "request2edits.h"
-#include "ui_logset.h"
+#include "ui_logsettings.h"
 
 #include <QScopeGuard>
 

@@ -6,7 +6,7 @@
 // write carries.
 
 #include "securityrules.h"
-#include "wirlesstables.h"
+#include "wirelesstables.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "systemlog.h"
+#include "logview.h"
 
 #include "logparser.h"
 #include "mainwindowaccess.h"
@@ -8,7 +8,7 @@
 #include "reportview.h"
 #include "request2edits.h"
 #include "snmpsession.h"
-#include "ui_systemlog.h"
+#include "ui_logview.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 // charts: rates from two known reads across a wrap at 2^32, and the gap a
 // silent device leaves.
 #include "pagefixture.h"
-#include "static.h"
+#include "statistics.h"
 #include "trafficchart.h"
 
 #include <QLineEdit>
@@ -229,4 +229,4 @@ void TestStatsPage::silentDeviceLeavesAGap()
 }
 
 QTEST_MAIN(TestStatsPage)
-#include "tst_statspage.moc"
+#include "tst_statisticspage.moc"

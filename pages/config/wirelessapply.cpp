@@ -3,11 +3,11 @@
 // band settings, the RADIUS server, the WEP key and the WDS partners, in
 // that order and each only after the one before it succeeded; the RTS
 // threshold after a change of mode; then the device is read again.
-#include "wirless.h"
+#include "wireless.h"
 
 #include "pagetexts.h"
 #include "request2edits.h"
-#include "ui_wirless.h"
+#include "ui_wireless.h"
 
 #include <QComboBox>
 #include <QLineEdit>

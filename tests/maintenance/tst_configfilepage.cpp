@@ -5,7 +5,7 @@
 // reaches the page, the page staying open until the outcome is known, a
 // server that cannot listen; and the backup offer before a risky operation.
 #include "backupoffer.h"
-#include "cfghis.h"
+#include "configfile.h"
 #include "mainwindowstandin.h"
 #include "pagefixture.h"
 #include "pagetransfer.h"
@@ -342,4 +342,4 @@ void TestCfgFilePage::backupOffer()
 }
 
 QTEST_MAIN(TestCfgFilePage)
-#include "tst_cfgfilepage.moc"
+#include "tst_configfilepage.moc"

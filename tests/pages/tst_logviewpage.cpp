@@ -1,7 +1,7 @@
 // The log view against the device simulator, whose log really travels by
 // TFTP to the module's server: odd lines, files at block boundaries, fetches
 // that fail or never come (never "Get OK!" then), and "Clear".
-#include "systemlog.h"
+#include "logview.h"
 #include "transferpagefixture.h"
 
 #include <QTest>
@@ -196,4 +196,4 @@ void TestSystemLogPage::closesWhenItsServerCannotListen()
 }
 
 QTEST_MAIN(TestSystemLogPage)
-#include "tst_systemlogpage.moc"
+#include "tst_logviewpage.moc"

@@ -1,9 +1,9 @@
-#include "devinfo.h"
+#include "deviceinfo.h"
 
 #include "macrange.h"
 #include "optionlist.h"
 #include "request2edits.h"
-#include "ui_devinfo.h"
+#include "ui_deviceinfo.h"
 
 #include <QLabel>
 

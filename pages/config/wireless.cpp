@@ -1,10 +1,10 @@
-#include "wirless.h"
+#include "wireless.h"
 
 #include "multissidtables.h"
 #include "newreq2edit.h"
 #include "pagetexts.h"
 #include "request2edits.h"
-#include "ui_wirless.h"
+#include "ui_wireless.h"
 
 #include <QCheckBox>
 #include <QComboBox>
