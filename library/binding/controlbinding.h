@@ -19,6 +19,10 @@ struct ControlBinding {
   int32_t ControlCount = 0;
   std::vector<int32_t> BitIndexes;  // one per check box when each shows one bit; else empty
   std::vector<QPointer<QWidget>> Controls;
+  // A value the device uses for "none" (the address 0.0.0.0, say), shown in
+  // a single edit as an empty field; an empty field is collected as it.
+  // Empty: every value is shown as it is.
+  QString EmptyMeans;
 
   // Whether the record shows the whole value (offset 0, the variable's syntax).
   bool IsWholeValue(const QxSNMPVar& var) const;

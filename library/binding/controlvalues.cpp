@@ -156,7 +156,7 @@ void FillRecord(const ControlBinding& r, const QxSNMPVar& var)
   case ControlKind::Edit: {
     const std::vector<QLineEdit*> all = edits(r);
     if (all.size() == 1) {
-      all.front()->setText(text);
+      all.front()->setText(!r.EmptyMeans.isEmpty() && text == r.EmptyMeans ? QString() : text);
       return;
     }
     QStringList texts;
@@ -204,8 +204,10 @@ QString partText(const ControlBinding& r, const QxOptionList* options, QWidget* 
     return static_cast<QxRadioGroup*>(first)->currentText();
   case ControlKind::Edit: {
     const std::vector<QLineEdit*> all = edits(r);
-    if (all.size() == 1)
-      return all.front()->text();
+    if (all.size() == 1) {
+      const QString text = all.front()->text();
+      return text.isEmpty() && !r.EmptyMeans.isEmpty() ? r.EmptyMeans : text;
+    }
     QStringList texts;
     for (const QLineEdit* edit : all)
       texts << edit->text();

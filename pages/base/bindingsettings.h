@@ -1,21 +1,32 @@
 #pragma once
-// How a page's binding is set up, declared in one expression per binding:
+// A page's binding declared as data, in one expression: the table, its rows
+// and instances, how it is read, and the controls that show its variables,
+// found on the page by their object names.
 //
-//   address_ = &addBinding(qap::table(qap::DeviceAddressTable).synchronous().timeout(10s));
-//   survey_ = &addBinding<New_req2Edit>(qap::table(kSurveyColumns).rows(MVT_UMV, 1).band(band).timeout(5s));
+//   address_ = &declare(qap::table(qap::DeviceAddressTable).synchronous().timeout(10s)
+//                           .control(qap::GetIPFromVar, "CB_IPFrom")
+//                           .edit(qap::IPAddressVar, "ED_IpAddr"));
+//   dns_ = &declare(qap::table(kDnsTable).edit(0, "EDT_DNS1").emptyMeans("0.0.0.0"));
+//   band_ = &declare(qap::table(kBandColumns).bothBands().edit(SsidColumn, {"Ed_SSIDa", "Ed_SSIDg"}));
 //
-// Time-outs are durations (`using namespace std::chrono_literals;`), never
-// bare numbers: the request counts in hundredths of a second, and the
+// The page base creates the binding and binds the controls before any of the
+// page's own code runs; a control that is not on the page or a format that
+// cannot be used is a fault of the declaration, reported when the page is
+// built. Time-outs are durations (`using namespace std::chrono_literals;`),
+// never bare numbers: the request counts in hundredths of a second, and the
 // conversion happens here only.
 
 #include "band.h"
 #include "snmpvar.h"
 #include "statustarget.h"
 
+#include <QString>
 #include <QStringList>
 #include <chrono>
 #include <optional>
+#include <vector>
 
+class QxOptionList;
 class QxPage;
 
 namespace qap {
@@ -25,6 +36,25 @@ constexpr int snmpTimeout(std::chrono::milliseconds duration)
 {
   return static_cast<int>(duration.count() / 10);
 }
+
+// One control of a declared binding.
+struct ControlDeclaration {
+  enum class Kind { Control, Edit, List };
+
+  ControlDeclaration(Kind kind, int var, const char* name, const char* bandGName = nullptr,
+                     const QString& format = {})
+    : kind(kind), var(var), name(name), bandGName(bandGName), format(format)
+  {
+  }
+
+  Kind kind = Kind::Control;
+  int var = 0;            // the variable's index; with bothBands(), the column of band a
+  const char* name = nullptr;
+  const char* bandGName = nullptr;  // with bothBands(): band g's control of the same column
+  QString format;         // of an edit: "%s", "%h", "%u{n1x65535}" ...
+  QString emptyMeans;     // of an edit: the value shown as an empty field
+  bool enableOnSelect = true;  // of a list view
+};
 
 class BindingSettings {
 public:
@@ -41,6 +71,15 @@ public:
   BindingSettings& band(Band band)
   {
     band_ = band;
+    return *this;
+  }
+  // The columns of band a, then the same columns of band g, in one list of
+  // single values. Controls are then declared per column, one per band.
+  BindingSettings& bothBands()
+  {
+    itemType_ = MVT_SV;
+    instances_ = {QString::number(instanceOf(Band::A)), QString::number(instanceOf(Band::G))};
+    bothBands_ = true;
     return *this;
   }
   // Other instances, appended to every OID once each in order (see instanceList).
@@ -68,10 +107,30 @@ public:
   }
   // A command (restart, factory reset, save, discard, transfer and
   // collection triggers, firmware update): sent once and never repeated, so
-  // a lost answer cannot run it twice.
+  // a lost answer cannot run it twice. Not read with the page.
   BindingSettings& command()
   {
     command_ = true;
+    readWithPage_ = false;
+    return *this;
+  }
+  // Read with the page (readPage()) although it is a command.
+  BindingSettings& readWithPage()
+  {
+    readWithPage_ = true;
+    return *this;
+  }
+  // Never read with the page: read or written only where the page says.
+  BindingSettings& notReadWithPage()
+  {
+    readWithPage_ = false;
+    return *this;
+  }
+  // A table list is read again after each of its writes, unless the page
+  // reads it itself.
+  BindingSettings& noRereadAfterWrite()
+  {
+    rereadAfterWrite_ = false;
     return *this;
   }
   // Where the binding shows its own status lines; none by default, the page
@@ -96,6 +155,47 @@ public:
     return *this;
   }
 
+  // ---- controls ----------------------------------------------------------------
+  // A label, check box, combo box (pick-only) or radio group showing the whole value.
+  BindingSettings& control(int var, const char* name)
+  {
+    controls_.push_back({ControlDeclaration::Kind::Control, var, name});
+    return *this;
+  }
+  // With bothBands(): the column's control on each band's tab.
+  BindingSettings& control(int column, const PerBand<const char*>& names)
+  {
+    controls_.push_back({ControlDeclaration::Kind::Control, column, names.a, names.g});
+    return *this;
+  }
+  // An edit under a format ("%s" the text as it is).
+  BindingSettings& edit(int var, const char* name, const QString& format = QStringLiteral("%s"))
+  {
+    controls_.push_back({ControlDeclaration::Kind::Edit, var, name, nullptr, format});
+    return *this;
+  }
+  BindingSettings& edit(int column, const PerBand<const char*>& names, const QString& format = QStringLiteral("%s"))
+  {
+    controls_.push_back({ControlDeclaration::Kind::Edit, column, names.a, names.g, format});
+    return *this;
+  }
+  // The last edit declared shows the device's `value` for "none" as an empty
+  // field, and an empty field is written as `value` (0.0.0.0 for no address).
+  BindingSettings& emptyMeans(const QString& value)
+  {
+    if (!controls_.empty())
+      controls_.back().emptyMeans = value;
+    return *this;
+  }
+  // The list view that shows a table row by row.
+  BindingSettings& list(const char* name, bool enableOnSelect = true)
+  {
+    ControlDeclaration list(ControlDeclaration::Kind::List, 0, name);
+    list.enableOnSelect = enableOnSelect;
+    controls_.push_back(list);
+    return *this;
+  }
+
 private:
   friend class ::QxPage;
 
@@ -104,13 +204,17 @@ private:
   int keyCount_ = 0;
   std::optional<Band> band_;
   QStringList instances_;
+  bool bothBands_ = false;
   bool asynchronous_ = true;
   std::chrono::milliseconds timeout_{0};
   int retries_ = 1;
   bool command_ = false;
+  bool readWithPage_ = true;
+  bool rereadAfterWrite_ = true;
   QxStatusTarget statusTarget_;
   QString name_;
   bool guardsApply_ = true;
+  std::vector<ControlDeclaration> controls_;
 };
 
 // The settings of a binding over `table`, to be refined by the calls above.
@@ -118,5 +222,8 @@ inline BindingSettings table(const QxSNMPVarDef* table)
 {
   return BindingSettings(table);
 }
+
+// The number of records of a table (up to its all-zero end).
+int columnCount(const QxSNMPVarDef* table);
 
 }  // namespace qap

@@ -13,23 +13,73 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QStatusBar>
-#include <QTimer>
 #include <QTime>
+#include <QTimer>
+#include <QTreeWidget>
 
 struct QxPage::Owned {
   std::unique_ptr<QxSNMPRequest2Edits> binding;
   bool guardsApply = true;
+  bool readWithPage = true;
+  bool rereadAfterWrite = true;
   bool lastReadFailed = false;
+  bool inPageRead = false;  // an asynchronous read of readPage() is out
+  // The completion of the request sent with sendRead / sendWrite.
+  Done done;
+  bool doneForWrite = false;
 };
 
-QxPage::QxPage(QWidget* parent) : QDialog(parent) {}
+namespace {
+
+QxSNMPError nothingSent(int code, const QString& message)
+{
+  QxSNMPError result;
+  result.Code = code;
+  result.Message = message;
+  return result;
+}
+
+}  // namespace
+
+// ---- busy holds -----------------------------------------------------------------
+
+QxPage::BusyHold& QxPage::BusyHold::operator=(BusyHold&& other) noexcept
+{
+  if (this != &other) {
+    release();
+    page_ = std::exchange(other.page_, nullptr);
+  }
+  return *this;
+}
+
+void QxPage::BusyHold::release()
+{
+  if (QxPage* page = std::exchange(page_, nullptr).data()) {
+    --page->holds_;
+    page->updateBusy();
+  }
+}
+
+QxPage::BusyHold QxPage::holdBusy(const QString& why)
+{
+  ++holds_;
+  holdReason_ = why;
+  updateBusy();
+  return BusyHold(this);
+}
+
+// ---- construction and opening ---------------------------------------------------
+
+QxPage::QxPage(QWidget* parent) : QDialog(parent)
+{
+  // The page's reads start once the page is built, from the event loop.
+  QMetaObject::invokeMethod(this, &QxPage::startOpening, Qt::QueuedConnection);
+}
 
 QxPage::~QxPage()
 {
-  if (!closing_) {
+  if (!closing_)
     stopTimers();
-    detachHandlers();
-  }
   releaseBindings();
 }
 
@@ -40,11 +90,26 @@ void QxPage::setUpPage(QStatusBar* statusBar, std::vector<QWidget*> writingContr
   updateWritingControls();
 }
 
-// ---- bindings ----------------------------------------------------------------
-
-QxSNMPRequest2Edits& QxPage::addBinding(const qap::BindingSettings& settings)
+void QxPage::setIdleControls(std::vector<QWidget*> controls)
 {
-  return addBinding<QxSNMPRequest2Edits>(settings);
+  idleControls_.assign(controls.begin(), controls.end());
+  updateBusy();
+}
+
+void QxPage::startOpening()
+{
+  if (closing_ || opened_)
+    return;
+  opened_ = true;
+  guarded("opening", [this] { opening(); });
+  updateBusy();
+}
+
+// ---- declared bindings ------------------------------------------------------------
+
+QxSNMPRequest2Edits& QxPage::declare(const qap::BindingSettings& settings)
+{
+  return declare<QxSNMPRequest2Edits>(settings);
 }
 
 void QxPage::adopt(std::unique_ptr<QxSNMPRequest2Edits> binding, const qap::BindingSettings& settings)
@@ -66,19 +131,72 @@ void QxPage::adopt(std::unique_ptr<QxSNMPRequest2Edits> binding, const qap::Bind
   binding->SetStatusTarget(s.statusTarget_);
   // A time-out stops every later request of this opening, not only reads.
   request.Enabled = !silent_;
+  try {
+    bindControls(*binding, settings);
+  } catch (const QxException& error) {
+    // A declaration names its controls and formats once, in the code: a
+    // fault here is the page's own and shows at once in every test.
+    qFatal("%s: binding %s: %s", qPrintable(objectName()), qPrintable(request.Vars.Name),
+           qPrintable(error.message()));
+  }
 
   QxSNMPRequest2Controls* const raw = binding.get();
   connect(raw, &QxSNMPRequest2Controls::readFinished, this,
-          [this, raw](const QxSNMPError& result) { readFinished(raw, result); });
-  bindings_.push_back({std::move(binding), settings.guardsApply_});
+          [this, raw](const QxSNMPError& result) { finished(raw, false, result); });
+  connect(raw, &QxSNMPRequest2Controls::writeFinished, this,
+          [this, raw](const QxSNMPError& result) { finished(raw, true, result); });
+  Owned owned;
+  owned.binding = std::move(binding);
+  owned.guardsApply = s.guardsApply_;
+  owned.readWithPage = s.readWithPage_;
+  owned.rereadAfterWrite = s.rereadAfterWrite_;
+  bindings_.push_back(std::move(owned));
 }
 
-bool QxPage::anyBindingBusy() const
+void QxPage::bindControls(QxSNMPRequest2Edits& binding, const qap::BindingSettings& settings)
 {
-  for (const Owned& owned : bindings_)
-    if (owned.binding->Busy)
-      return true;
-  return false;
+  const int bandOffset = settings.bothBands_ ? qap::columnCount(settings.table_) : 0;
+  const auto find = [this](const char* name) {
+    QWidget* control = findChild<QWidget*>(QLatin1String(name));
+    if (!control)
+      throw QxException(QX_ERR_UNKNOWN, QStringLiteral("no control %1 on the page").arg(QLatin1String(name)));
+    return control;
+  };
+  const auto bindOne = [&](const qap::ControlDeclaration& c, int var, const char* name) {
+    switch (c.kind) {
+    case qap::ControlDeclaration::Kind::Control:
+      binding.BindControl(var, find(name));
+      break;
+    case qap::ControlDeclaration::Kind::Edit: {
+      auto* edit = qobject_cast<QLineEdit*>(find(name));
+      if (!edit)
+        throw QxException(QX_ERR_UNKNOWN, QStringLiteral("%1 is no edit").arg(QLatin1String(name)));
+      const int record = binding.BindEdit(var, c.format, {edit});
+      binding.Bindings[static_cast<size_t>(record)]->EmptyMeans = c.emptyMeans;
+      break;
+    }
+    case qap::ControlDeclaration::Kind::List: {
+      auto* list = qobject_cast<QTreeWidget*>(find(name));
+      if (!list)
+        throw QxException(QX_ERR_UNKNOWN, QStringLiteral("%1 is no list view").arg(QLatin1String(name)));
+      binding.BindListView(list, c.enableOnSelect);
+      break;
+    }
+    }
+  };
+  for (const qap::ControlDeclaration& c : settings.controls_) {
+    bindOne(c, c.var, c.name);
+    if (c.bandGName)
+      bindOne(c, c.var + bandOffset, c.bandGName);
+  }
+}
+
+QxPage::Owned* QxPage::ownedOf(const QxSNMPRequest2Controls* binding)
+{
+  for (Owned& owned : bindings_)
+    if (owned.binding.get() == binding)
+      return &owned;
+  return nullptr;
 }
 
 void QxPage::setRequestsEnabled(bool enabled)
@@ -87,26 +205,16 @@ void QxPage::setRequestsEnabled(bool enabled)
     owned.binding->Request.Enabled = enabled;
 }
 
-void QxPage::detachHandlers()
-{
-  for (Owned& owned : bindings_) {
-    QxSNMPRequest2Edits& b = *owned.binding;
-    b.disconnect(this);
-    b.OnReadDone = nullptr;
-    b.OnWriteDone = nullptr;
-    b.OnBeforeRead = nullptr;
-    b.OnBeforeWrite = nullptr;
-    b.OnAfterRead = nullptr;
-    b.OnAfterWrite = nullptr;
-    b.OnListSelect = nullptr;
-    b.Request.OnResult = nullptr;
-  }
-}
-
 void QxPage::releaseBindings()
 {
   // Nothing of the page may run while a binding waits for its answers.
-  detachHandlers();
+  for (Owned& owned : bindings_) {
+    QxSNMPRequest2Edits& b = *owned.binding;
+    b.disconnect(this);
+    owned.done = nullptr;
+    b.OnReadDone = nullptr;
+    b.OnWriteDone = nullptr;
+  }
   setRequestsEnabled(false);
   while (!bindings_.empty()) {
     std::unique_ptr<QxSNMPRequest2Edits> last = std::move(bindings_.back().binding);
@@ -115,20 +223,56 @@ void QxPage::releaseBindings()
   }
 }
 
-// ---- reads and writing controls ------------------------------------------------
+// ---- reading ------------------------------------------------------------------------
 
-void QxPage::readFinished(QxSNMPRequest2Controls* binding, const QxSNMPError& result)
+void QxPage::readPage()
 {
   if (closing_)
     return;
-  const bool failed = result.Code != QX_OK;
-  bool guardsApply = false;
+  readingPage_ = true;
+  updateBusy();
   for (Owned& owned : bindings_) {
-    if (owned.binding.get() == binding) {
-      owned.lastReadFailed = failed;
-      guardsApply = owned.guardsApply;
+    if (!owned.readWithPage)
+      continue;
+    QxSNMPRequest2Edits& binding = *owned.binding;
+    if (!binding.Request.Enabled)
+      continue;
+    if (!binding.Asynchronous) {
+      guarded("read", [&binding] { binding.Refresh(); });
+      continue;
+    }
+    // A read still out brings the values as well.
+    if (!binding.Busy)
+      guarded("read", [&binding] { binding.Refresh(); });
+    if (binding.Busy && !owned.inPageRead) {
+      owned.inPageRead = true;
+      ++pageReads_;
     }
   }
+  if (pageReads_ == 0)
+    finishPageRead();
+}
+
+void QxPage::refreshPage()
+{
+  resumeReads();
+  readPage();
+}
+
+void QxPage::finishPageRead()
+{
+  if (!readingPage_)
+    return;
+  readingPage_ = false;
+  guarded("after the reads", [this] { afterReads(); });
+  guarded("page rules", [this] { pageRules(); });
+  updateBusy();
+}
+
+void QxPage::noteRead(Owned& owned, const QxSNMPError& result)
+{
+  const bool failed = result.Code != QX_OK;
+  owned.lastReadFailed = failed;
   if (result.Code == QX_ERR_TIMEOUT) {
     if (!silent_)
       qCWarning(lcPageBase).noquote() << objectName() << "the device did not answer; no further reads";
@@ -138,12 +282,39 @@ void QxPage::readFinished(QxSNMPRequest2Controls* binding, const QxSNMPError& re
     showStatus(qap::texts::DeviceSilent);
   } else if (!failed) {
     awaitingGoodRead_ = false;
-  } else if (guardsApply && readFailure_ == ReadFailure::DisableApply) {
+  } else if (owned.guardsApply && readFailure_ == ReadFailure::DisableApply) {
     qCDebug(lcPageBase).noquote() << objectName() << "read failed:" << result.Message;
-    showStatus(FormatStatusLine(0, result.Message, binding->Request.Vars.Name, QTime::currentTime()));
+    showStatus(FormatStatusLine(0, result.Message, owned.binding->Request.Vars.Name, QTime::currentTime()));
   }
-  updateWritingControls();
-  guarded("page rules", [this] { pageRules(); });
+}
+
+void QxPage::finished(QxSNMPRequest2Controls* binding, bool write, const QxSNMPError& result)
+{
+  if (closing_)
+    return;
+  Owned* owned = ownedOf(binding);
+  if (!owned)
+    return;
+  if (!write)
+    noteRead(*owned, result);
+  if (owned->done && owned->doneForWrite == write) {
+    const Done done = std::exchange(owned->done, nullptr);
+    --outstanding_;
+    guarded("completion", [&done, &result] { done({true, result}); });
+  }
+  if (!write) {
+    // The page's own completion may have closed it.
+    if (closing_)
+      return;
+    owned = ownedOf(binding);
+    if (owned && owned->inPageRead) {
+      owned->inPageRead = false;
+      if (--pageReads_ == 0)
+        finishPageRead();
+    }
+    guarded("page rules", [this] { pageRules(); });
+  }
+  updateBusy();
 }
 
 bool QxPage::readsAllowWriting() const
@@ -158,9 +329,147 @@ bool QxPage::readsAllowWriting() const
   return true;
 }
 
+void QxPage::resumeReads()
+{
+  if (!silent_ || closing_)
+    return;
+  silent_ = false;
+  setRequestsEnabled(true);
+  updateWritingControls();
+}
+
+// ---- requests -------------------------------------------------------------------------
+
+void QxPage::reportRaised(const char* context, const QxException& error)
+{
+  qCWarning(lcPageBase).noquote() << objectName() << context << error.message();
+  showStatus(error.message());
+}
+
+bool QxPage::waitFor(QxSNMPRequest2Edits& binding, bool write, const qap::Only& only, const qap::Values& values)
+{
+  if (closing_ || !binding.Request.Enabled)
+    return false;
+  Owned* owned = ownedOf(&binding);
+  const bool asynchronous = binding.Asynchronous;
+  binding.Asynchronous = false;
+  bool ok = false;
+  try {
+    if (write) {
+      const QStringList texts = values.texts;
+      ok = binding.Apply(owned ? owned->rereadAfterWrite : true, true, only.selection(),
+                         values.isEmpty() ? nullptr : &texts);
+    } else {
+      ok = binding.Refresh();
+    }
+  } catch (const QxException& error) {
+    reportRaised(write ? "write" : "read", error);
+    ok = false;
+  }
+  binding.Asynchronous = asynchronous;
+  return ok;
+}
+
+bool QxPage::read(QxSNMPRequest2Edits& binding)
+{
+  return waitFor(binding, false, {}, {});
+}
+
+bool QxPage::write(QxSNMPRequest2Edits& binding, const qap::Only& only, const qap::Values& values)
+{
+  return waitFor(binding, true, only, values);
+}
+
+void QxPage::sendRead(QxSNMPRequest2Edits& binding, Done done)
+{
+  startRequest(binding, false, {}, {}, std::move(done));
+}
+
+void QxPage::sendWrite(QxSNMPRequest2Edits& binding, const qap::Only& only, const qap::Values& values, Done done)
+{
+  startRequest(binding, true, only, values, std::move(done));
+}
+
+void QxPage::startRequest(QxSNMPRequest2Edits& binding, bool write, const qap::Only& only,
+                          const qap::Values& values, Done done)
+{
+  const auto notSent = [&done](const QxSNMPError& why) {
+    if (done)
+      done({false, why});
+  };
+  Owned* owned = ownedOf(&binding);
+  if (closing_ || !owned)
+    return;
+  if (!binding.Request.Enabled)
+    return notSent(nothingSent(QX_ERR_TIMEOUT, qap::texts::DeviceSilent));
+  if (binding.Busy || owned->done)
+    return notSent(nothingSent(QX_ERR_UNKNOWN, QStringLiteral("The last request is still out.")));
+
+  owned->done = std::move(done);
+  owned->doneForWrite = write;
+  ++outstanding_;
+  updateBusy();
+  const bool asynchronous = binding.Asynchronous;
+  binding.Asynchronous = true;
+  QString raised;
+  try {
+    if (write) {
+      const QStringList texts = values.texts;
+      binding.Apply(owned->rereadAfterWrite, true, only.selection(), values.isEmpty() ? nullptr : &texts);
+    } else {
+      binding.Refresh();
+    }
+  } catch (const QxException& error) {
+    reportRaised(write ? "send write" : "send read", error);
+    raised = error.message();
+  }
+  binding.Asynchronous = asynchronous;
+  // Still waiting, but nothing is out: the request could not be built, or
+  // it was not sent. No answer will come.
+  owned = ownedOf(&binding);
+  if (owned && owned->done && !binding.Busy) {
+    const Done pending = std::exchange(owned->done, nullptr);
+    --outstanding_;
+    updateBusy();
+    pending({false, nothingSent(QX_ERR_UNKNOWN, raised.isEmpty() ? qap::texts::DeviceSilent : raised)});
+  }
+}
+
+// ---- busy and writing controls ----------------------------------------------------------
+
+bool QxPage::busy() const
+{
+  if (outstanding_ > 0 || pageReads_ > 0 || readingPage_ || holds_ > 0)
+    return true;
+  for (const Owned& owned : bindings_)
+    if (owned.binding->Busy)
+      return true;
+  return false;
+}
+
+bool QxPage::settled() const
+{
+  return opened_ && !busy();
+}
+
+void QxPage::updateBusy()
+{
+  if (closing_)
+    return;
+  const bool now = busy();
+  updateWritingControls();
+  for (const QPointer<QWidget>& control : idleControls_)
+    if (control)
+      control->setEnabled(!now);
+  if (now != wasBusy_) {
+    wasBusy_ = now;
+    busyChanged(now);
+  }
+}
+
 void QxPage::updateWritingControls()
 {
-  const bool enabled = applyWanted_ && readsAllowWriting();
+  const bool enabled = applyWanted_ && readsAllowWriting() && !busy();
   for (const QPointer<QWidget>& control : writingControls_)
     if (control)
       control->setEnabled(enabled);
@@ -172,15 +481,6 @@ void QxPage::setApplyEnabled(bool enabled)
   updateWritingControls();
 }
 
-void QxPage::resumeReads()
-{
-  if (!silent_ || closing_)
-    return;
-  silent_ = false;
-  setRequestsEnabled(true);
-  updateWritingControls();
-}
-
 // ---- errors, status and message boxes ----------------------------------------
 
 bool QxPage::guarded(const char* context, const std::function<void()>& operation)
@@ -189,8 +489,7 @@ bool QxPage::guarded(const char* context, const std::function<void()>& operation
     operation();
     return true;
   } catch (const QxException& e) {
-    qCWarning(lcPageBase).noquote() << objectName() << context << e.message();
-    showStatus(e.message());
+    reportRaised(context, e);
     return false;
   }
 }
@@ -254,7 +553,11 @@ void QxPage::done(int result)
     return;
   if (!closeQuery())
     return;
-  if (closeRule_ == CloseRule::RefuseWhileBusy && anyBindingBusy()) {
+  if (holds_ > 0) {
+    qCDebug(lcPageBase).noquote() << objectName() << "close refused:" << holdReason_;
+    return;
+  }
+  if (closeRule_ == CloseRule::RefuseWhileBusy && busy()) {
     qCDebug(lcPageBase).noquote() << objectName() << "close refused while a request is outstanding";
     return;
   }
@@ -265,7 +568,13 @@ void QxPage::finishClose(int result)
 {
   closing_ = true;
   stopTimers();
-  detachHandlers();
+  for (Owned& owned : bindings_) {
+    QxSNMPRequest2Edits& b = *owned.binding;
+    b.disconnect(this);
+    owned.done = nullptr;
+    b.OnReadDone = nullptr;
+    b.OnWriteDone = nullptr;
+  }
   setRequestsEnabled(false);
   QDialog::done(result);
   releaseBindings();

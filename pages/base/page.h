@@ -1,29 +1,38 @@
 #pragma once
-// QxPage: the base of every page window. A page is its fields and its rules;
-// what every page needs lives here:
+// QxPage: the base of every page window. A page is its fields, tables,
+// checks, rules and apply sequence; what every page needs lives here:
 //
-// - the page's bindings, created from a settings record each and released
-//   in reverse order of creation when the page closes;
-// - a guarded call that turns a raised library error into a categorised
-//   warning and the text of status panel 0;
-// - status panel 0, the "Warning" box that refuses an entry (clears the
-//   field, puts the focus on it), and confirmations;
+// - declared bindings: the page declares each binding as data (table, rows,
+//   band, controls by object name, format, what "empty" means) and the base
+//   creates and binds it before any of the page's own code runs; bindings
+//   are released in reverse order of creation when the page closes;
+// - the page's reads: once the constructor has finished, the base reads
+//   every binding declared to be read with the page (synchronous ones in
+//   order, the others together) and then runs afterReads(); a "Refresh"
+//   button does the same through refreshPage();
+// - requests: read() and write() wait for their answer, sendRead() and
+//   sendWrite() do not and call their completion with the outcome, or with
+//   "nothing went out"; a write names the variables and values it carries;
+// - one busy state: the page is busy while a request it sent is outstanding,
+//   while it reads, and while a hold (holdBusy) lasts; its writing controls
+//   are disabled meanwhile and it refuses to close (see CloseRule);
+// - a raised library error becomes a categorised warning and the text of
+//   status panel 0; the "Warning" box that refuses an entry (clears the
+//   field, focuses it); confirmations;
 // - the page rules (which controls are enabled or visible given the values
-//   read), run after every completed read, asynchronous ones included;
-// - the state of the page's reads: once a read times out the page sends no
-//   further reads in this opening and says so; a failed read keeps the
+//   read), run after every completed read;
+// - the state of the page's reads: once a read times out the page sends
+//   nothing more in this opening and says so; a failed read keeps the
 //   writing controls disabled until a read succeeds;
-// - the close rule: by default a page refuses to close while a binding is
-//   busy; closing stops the page's timers, then closes the window, then
-//   releases the bindings, so no timer tick or handler reaches a binding
-//   that is being released;
+// - closing stops the page's timers, closes the window, then releases the
+//   bindings, so no timer tick or handler reaches a binding being released;
 // - size and place: the first show fixes the size, and the page opens fully
 //   on the screen, centred on the main window where it fits.
 //
-// A page calls setUpPage() after setupUi(), creates its bindings with
-// addBinding() and reads them as its Part says. See pages/README.md.
+// See pages/README.md.
 
 #include "bindingsettings.h"
+#include "pagerequests.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -35,7 +44,6 @@ class QLabel;
 class QStatusBar;
 class QxSNMPRequest2Controls;
 class QxSNMPRequest2Edits;
-struct QxSNMPError;
 
 class QxPage : public QDialog {
   Q_OBJECT
@@ -46,7 +54,11 @@ public:
   // The close rule, then: timers stopped, window closed, bindings released.
   void done(int result) final;
 
-  bool anyBindingBusy() const;
+  // A request of the page is outstanding, the page reads, or a hold lasts.
+  bool busy() const;
+  // The page has opened, read what it reads with the page and is not busy.
+  bool settled() const;
+  bool anyBindingBusy() const { return busy(); }
   // A read of this opening timed out; no reads are sent until resumeReads().
   bool deviceSilent() const { return silent_; }
   // Whether the page's reads allow writing (see setApplyEnabled).
@@ -61,36 +73,110 @@ public:
     // The page's own checks refuse what a failed read left in the fields.
     KeepApply,
   };
-  // How the page closes while a binding is busy.
+  // How the page closes while a request is outstanding. A hold (holdBusy)
+  // refuses the close under either rule.
   enum class CloseRule {
     RefuseWhileBusy,
     // The window closes at once and its requests start nothing new; the
     // bindings are released once the outstanding answers are in (the
-    // operator's input waits meanwhile, the page's handlers are detached).
+    // operator's input waits meanwhile, no completion of the page runs).
     FinishThenClose,
   };
 
+  // While it lives the page is busy, for the reason given (a survey, an
+  // update the device is running); see holdBusy().
+  class BusyHold {
+  public:
+    BusyHold() = default;
+    BusyHold(BusyHold&& other) noexcept : page_(std::exchange(other.page_, nullptr)) {}
+    BusyHold& operator=(BusyHold&& other) noexcept;
+    ~BusyHold() { release(); }
+    BusyHold(const BusyHold&) = delete;
+    BusyHold& operator=(const BusyHold&) = delete;
+    // Ends the hold now.
+    void release();
+    bool active() const { return page_ != nullptr; }
+
+  private:
+    friend class QxPage;
+    explicit BusyHold(QxPage* page) : page_(page) {}
+    QPointer<QxPage> page_;
+  };
+
 protected:
+  using Done = std::function<void(const qap::Outcome&)>;
+
   explicit QxPage(QWidget* parent);
 
   // After setupUi: the status bar whose panel 0 shows the page's texts, and
   // the controls that write to the device (Apply buttons).
   void setUpPage(QStatusBar* statusBar, std::vector<QWidget*> writingControls = {});
+  // Controls that work only while the page is not busy (Refresh, a survey's
+  // button); enabled otherwise.
+  void setIdleControls(std::vector<QWidget*> controls);
   void setReadFailure(ReadFailure policy) { readFailure_ = policy; }
   void setCloseRule(CloseRule rule) { closeRule_ = rule; }
 
-  // A binding owned by the page, set up as the record says.
-  QxSNMPRequest2Edits& addBinding(const qap::BindingSettings& settings);
+  // ---- declared bindings ---------------------------------------------------------
+  // Creates the binding and binds its controls as the declaration says. The
+  // page keeps the reference; the base owns the binding.
+  QxSNMPRequest2Edits& declare(const qap::BindingSettings& settings);
   template <class Binding>
-  Binding& addBinding(const qap::BindingSettings& settings)
+  Binding& declare(const qap::BindingSettings& settings)
   {
     auto binding = std::make_unique<Binding>(this);
     Binding& ref = *binding;
     adopt(std::move(binding), settings);
     return ref;
   }
-  // Releases every binding, newest first; handlers are detached first.
-  void releaseBindings();
+
+  // A binding as the page set it up before bindings were declared: created
+  // bare, never read with the page.
+  QxSNMPRequest2Edits& addBinding(qap::BindingSettings settings) { return declare(settings.notReadWithPage()); }
+  template <class Binding>
+  Binding& addBinding(qap::BindingSettings settings)
+  {
+    return declare<Binding>(settings.notReadWithPage());
+  }
+
+  // ---- reading ---------------------------------------------------------------------
+  // The page's opening, run from the event loop once the constructor has
+  // finished: by default readPage().
+  virtual void opening() { readPage(); }
+  // Reads every binding declared to be read with the page, in declaration
+  // order: a synchronous one waits for its answer, asynchronous ones go out
+  // together; afterReads() runs once all are in.
+  void readPage();
+  // "Refresh": reads are sent again after a time-out, then readPage().
+  void refreshPage();
+  // What follows the page's reads (derived views, remembered values).
+  virtual void afterReads() {}
+  // The page's rules that depend on the values read: run after every
+  // completed read and after afterReads(). Filling controls never runs the
+  // page's handlers, so a visibility or enabling rule belongs here.
+  virtual void pageRules() {}
+
+  // ---- requests --------------------------------------------------------------------
+  // Reads and waits for the answer; false when the read failed or nothing
+  // was sent.
+  bool read(QxSNMPRequest2Edits& binding);
+  // Collects the controls and writes what `only` names (every bound
+  // writable variable when empty), with `values` in place of the controls'
+  // values; waits for the answer. False when the write failed or nothing
+  // was sent.
+  bool write(QxSNMPRequest2Edits& binding, const qap::Only& only = {}, const qap::Values& values = {});
+  // As read() and write(), without waiting: `done` runs once with the
+  // outcome, at once when nothing went out. The page is busy until then.
+  void sendRead(QxSNMPRequest2Edits& binding, Done done = {});
+  void sendWrite(QxSNMPRequest2Edits& binding, const qap::Only& only, const qap::Values& values, Done done = {});
+  void sendWrite(QxSNMPRequest2Edits& binding, Done done = {}) { sendWrite(binding, {}, {}, std::move(done)); }
+
+  // ---- busy ------------------------------------------------------------------------
+  // Keeps the page busy while the hold lives; `why` says what runs (shown
+  // when the page refuses to close).
+  [[nodiscard]] BusyHold holdBusy(const QString& why);
+  // The busy state changed (controls beyond the writing and idle ones).
+  virtual void busyChanged(bool /*busy*/) {}
 
   // Runs a library operation; a raised error becomes a warning in the log
   // and the text of status panel 0. Returns whether it went through.
@@ -116,16 +202,12 @@ protected:
                        const QString& caption);
 
   // The page's wish for its writing controls; they are enabled only while
-  // the page's reads allow writing too.
+  // the page's reads allow writing and the page is not busy.
   void setApplyEnabled(bool enabled);
-  // The operator asked for a fresh read ("Refresh"): requests are sent again
-  // after a time-out. Writing stays disabled until a read succeeds.
+  // The operator asked for a fresh read: requests are sent again after a
+  // time-out. Writing stays disabled until a read succeeds.
   void resumeReads();
 
-  // The page's rules that depend on the values read: run after every
-  // completed read. Filling controls never runs the page's handlers, so a
-  // visibility or enabling rule belongs here.
-  virtual void pageRules() {}
   // Whether the page may close now (beyond the busy rule). Default: yes.
   virtual bool closeQuery() { return true; }
 
@@ -137,18 +219,36 @@ protected:
 private:
   struct Owned;
   void adopt(std::unique_ptr<QxSNMPRequest2Edits> binding, const qap::BindingSettings& settings);
-  void readFinished(QxSNMPRequest2Controls* binding, const QxSNMPError& result);
+  void bindControls(QxSNMPRequest2Edits& binding, const qap::BindingSettings& settings);
+  Owned* ownedOf(const QxSNMPRequest2Controls* binding);
+  void startOpening();
+  void finished(QxSNMPRequest2Controls* binding, bool write, const QxSNMPError& result);
+  void noteRead(Owned& owned, const QxSNMPError& result);
+  void finishPageRead();
+  void startRequest(QxSNMPRequest2Edits& binding, bool write, const qap::Only& only, const qap::Values& values,
+                    Done done);
+  bool waitFor(QxSNMPRequest2Edits& binding, bool write, const qap::Only& only, const qap::Values& values);
+  void reportRaised(const char* context, const QxException& error);
+  void updateBusy();
   void updateWritingControls();
   void finishClose(int result);
   void stopTimers();
-  void detachHandlers();
   void setRequestsEnabled(bool enabled);
+  void releaseBindings();
 
   std::vector<Owned> bindings_;
   QPointer<QStatusBar> statusBar_;
   std::vector<QPointer<QWidget>> writingControls_;
+  std::vector<QPointer<QWidget>> idleControls_;
   ReadFailure readFailure_ = ReadFailure::DisableApply;
   CloseRule closeRule_ = CloseRule::RefuseWhileBusy;
+  int outstanding_ = 0;   // requests sent with a completion, not yet ended
+  int pageReads_ = 0;     // asynchronous reads of readPage() not yet in
+  bool readingPage_ = false;
+  int holds_ = 0;
+  QString holdReason_;
+  bool wasBusy_ = false;
+  bool opened_ = false;
   bool applyWanted_ = true;
   bool silent_ = false;
   bool awaitingGoodRead_ = false;

@@ -11,9 +11,7 @@
 namespace Ui {
 class TFM_LanCfg;
 }
-class QLineEdit;
 class QxSNMPRequest2Edits;
-struct QxSNMPVarDef;
 
 class TFM_LanCfg : public QxPage {
   Q_OBJECT
@@ -26,23 +24,16 @@ protected:
   void pageRules() override;
 
 private:
-  void FormCreate();
-  void CB_IPFromChange();
   void BT_LanCfgOkClick();
-  void BT_LanCfgCancelClick();
-
   void applyStatic();
   void applyDynamic();
   // Refuses the first invalid entry with its message; true when all are valid.
   bool checkStaticEntries();
-  // Writes one DNS server; an empty field is written as "0.0.0.0".
-  bool writeDns(QxSNMPRequest2Edits& binding, QLineEdit* edit);
-  QxSNMPRequest2Edits& addDnsBinding(const QxSNMPVarDef* table, QLineEdit* edit);
 
   std::unique_ptr<Ui::TFM_LanCfg> ui_;
-  // Owned by the page base.
-  QxSNMPRequest2Edits* address_ = nullptr;
-  QxSNMPRequest2Edits* dns1_ = nullptr;
-  QxSNMPRequest2Edits* dns2_ = nullptr;
-  QxSNMPRequest2Edits* save_ = nullptr;
+  // Declared in the constructor, owned by the page base.
+  QxSNMPRequest2Edits* address_;
+  QxSNMPRequest2Edits* dns1_;
+  QxSNMPRequest2Edits* dns2_;
+  QxSNMPRequest2Edits* save_;
 };

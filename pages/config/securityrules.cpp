@@ -105,6 +105,17 @@ bool forcesEncryption(Authentication method)
   return method == Authentication::SharedKey || method == Authentication::OpenSystemSharedKey;
 }
 
+SettingsGroup settingsGroup(Authentication method)
+{
+  if (isWep(method))
+    return SettingsGroup::Keys;
+  if (isEnterprise(method))
+    return SettingsGroup::Radius;
+  if (isPersonal(method))
+    return SettingsGroup::PassPhrase;
+  return SettingsGroup::Dot1x;
+}
+
 bool allowedInWds(Authentication method)
 {
   return isWep(method) || isPersonal(method);

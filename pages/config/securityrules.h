@@ -48,6 +48,12 @@ bool usesRadius(Authentication method);
 // Shared keys need encryption: the encryption selector is locked on "Enable".
 bool forcesEncryption(Authentication method);
 
+// The settings a method needs, one group of controls each on the pages: the
+// WEP keys, the RADIUS server (Enterprise), the pass phrase (Personal), the
+// 802.1x keys and server.
+enum class SettingsGroup { Keys, Radius, PassPhrase, Dot1x };
+SettingsGroup settingsGroup(Authentication method);
+
 // A WDS bridge has no RADIUS: the WEP and Personal methods only.
 bool allowedInWds(Authentication method);
 // The six methods a band in a WDS mode offers, in list order.

@@ -108,6 +108,34 @@ private slots:
     QCOMPARE(onOff.TextToValue(page.value(Switch)), "0");
   }
 
+  // A "none" value of the device shows as an empty edit and an empty edit
+  // goes back as that value; every other value passes unchanged both ways.
+  void emptyMeansNoneValue_data()
+  {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("collected");
+    QTest::newRow("none shown empty, kept") << "0.0.0.0" << "" << "" << "0.0.0.0";
+    QTest::newRow("address shown, emptied") << "10.0.0.1" << "10.0.0.1" << "" << "0.0.0.0";
+    QTest::newRow("none shown empty, typed") << "0.0.0.0" << "" << "10.0.0.2" << "10.0.0.2";
+    QTest::newRow("address shown, kept") << "10.0.0.1" << "10.0.0.1" << "10.0.0.1" << "10.0.0.1";
+  }
+  void emptyMeansNoneValue()
+  {
+    QFETCH(QString, value);
+    Page page;
+    const int record = page.binding->BindEdit(Address, "%s", {page.edit});
+    page.binding->Bindings[static_cast<size_t>(record)]->EmptyMeans = "0.0.0.0";
+    page.value(Address) = value;
+    page.binding->FillControls(Address);
+    QTEST(page.edit->text(), "shown");
+    QFETCH(QString, typed);
+    page.edit->setText(typed);
+    page.binding->CollectControls(Address);
+    QTEST(page.value(Address), "collected");
+  }
+
   void wholeValuesPerControlKind()
   {
     Page page;

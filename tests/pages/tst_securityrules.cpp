@@ -76,6 +76,12 @@ void TestSecurityRules::methods()
   QCOMPARE(usesRadius(*method), radius);
   QCOMPARE(qap::security::forcesEncryption(*method), forcesEncryption);
   QCOMPARE(allowedInWds(*method), wds);
+  // Each method's settings sit in one group; 802.1x has its own.
+  const SettingsGroup group = wep          ? SettingsGroup::Keys
+                              : enterprise ? SettingsGroup::Radius
+                              : personal   ? SettingsGroup::PassPhrase
+                                           : SettingsGroup::Dot1x;
+  QCOMPARE(settingsGroup(*method), group);
 }
 
 void TestSecurityRules::wdsAndMultiSsidLists()

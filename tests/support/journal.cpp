@@ -53,6 +53,19 @@ QStringList describeSets(const QList<JournalEntry>& entries)
     return result;
 }
 
+QStringList describeSetsInHex(const QList<JournalEntry>& entries)
+{
+    QStringList result;
+    for (const JournalEntry& set : setsOf(entries)) {
+        QStringList varbinds;
+        for (const auto& vb : set.varbinds)
+            varbinds << relativeOid(vb.oid) + QLatin1Char('=')
+                            + (vb.type == QLatin1String("OCTET STRING") ? vb.hex : vb.value);
+        result << varbinds.join(QLatin1Char(' '));
+    }
+    return result;
+}
+
 QStringList pdusOf(const QList<JournalEntry>& entries)
 {
     QStringList pdus;

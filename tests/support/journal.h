@@ -26,6 +26,9 @@ QStringList oidsOf(const JournalEntry& entry);
 // "relative-oid=value" of every varbind of every SET, one text per SET with
 // its varbinds separated by blanks: {"2.2.5.0=0.0.0.0", "2.2.1.0=1 2.2.2.0=10.0.0.2"}.
 QStringList describeSets(const QList<JournalEntry>& entries);
+// As describeSets, with every octet string (texts, MAC addresses, keys) as
+// its hexadecimal digits, so that the bytes written show exactly.
+QStringList describeSetsInHex(const QList<JournalEntry>& entries);
 // The PDU kinds in order: {"GET", "GETNEXT", "SET"}.
 QStringList pdusOf(const QList<JournalEntry>& entries);
 

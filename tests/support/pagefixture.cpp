@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QMap>
+#include <QTreeWidget>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -51,6 +53,11 @@ bool PageFixture::start(const SimulatorFixture::Options& options)
         return false;
     pointSessionAt(sim);
     return true;
+}
+
+bool waitUntilSettled(const QxPage& page, int ms)
+{
+    return QTest::qWaitFor([&page] { return page.settled(); }, ms);
 }
 
 QStringList PageFixture::messages() const
@@ -125,6 +132,119 @@ void click(QWidget& page, const QString& name)
     const bool indicator = qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button);
     const QPoint at = indicator ? QPoint(button->height() / 2, button->height() / 2) : button->rect().center();
     QTest::mouseClick(button, Qt::LeftButton, {}, at);
+}
+
+bool clickRow(QWidget& page, const QString& list, const QString& row)
+{
+    auto* view = find<QTreeWidget>(page, list);
+    if (!view)
+        return false;
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = view->topLevelItem(i);
+        QStringList cells;
+        for (int c = 0; c < view->columnCount(); ++c)
+            cells << item->text(c);
+        if (cells.join(QLatin1Char('|')).startsWith(row)) {
+            view->scrollToItem(item);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+            return true;
+        }
+    }
+    return false;
+}
+
+QStringList items(const QWidget& page, const QString& combo)
+{
+    QStringList list;
+    const auto* box = find<QComboBox>(page, combo);
+    for (int i = 0; box && i < box->count(); ++i)
+        list << box->itemText(i);
+    return list;
+}
+
+QStringList rows(const QWidget& page, const QString& list)
+{
+    QStringList result;
+    const auto* view = find<QTreeWidget>(page, list);
+    for (int i = 0; view && i < view->topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < view->columnCount(); ++c)
+            cells << view->topLevelItem(i)->text(c);
+        result << cells.join(QLatin1Char('|'));
+    }
+    return result;
+}
+
+namespace {
+
+bool pressKey(QWidget& page, const QString& name, const QString& key)
+{
+    static const QMap<QString, Qt::Key> keys{{QStringLiteral("Escape"), Qt::Key_Escape},
+                                             {QStringLiteral("Return"), Qt::Key_Return},
+                                             {QStringLiteral("Down"), Qt::Key_Down},
+                                             {QStringLiteral("Up"), Qt::Key_Up},
+                                             {QStringLiteral("Space"), Qt::Key_Space}};
+    QWidget* target = name.isEmpty() || name == page.objectName() ? &page : find<QWidget>(page, name);
+    if (!target || !keys.contains(key))
+        return false;
+    QTest::keyClick(target, keys.value(key));
+    return true;
+}
+
+bool takeStep(QWidget& page, const QString& step)
+{
+    const QString kind = step.section(QLatin1Char(':'), 0, 0);
+    const QString what = step.section(QLatin1Char(':'), 1);
+    const QString name = what.section(QLatin1Char('='), 0, 0);
+    const QString value = what.section(QLatin1Char('='), 1);
+    if (kind == QLatin1String("type")) {
+        auto* edit = find<QLineEdit>(page, name);
+        if (!edit || !edit->isEnabled() || edit->isReadOnly())
+            return false;
+        type(page, name, value);
+        return edit->text() == value;
+    }
+    if (kind == QLatin1String("choose")) {
+        auto* combo = find<QComboBox>(page, name);
+        if (!combo || !combo->isEnabled() || combo->findText(value) < 0)
+            return false;
+        choose(page, name, value);
+        return true;
+    }
+    if (kind == QLatin1String("click")) {
+        auto* button = find<QAbstractButton>(page, name);
+        if (!button || !button->isEnabled())
+            return false;
+        click(page, name);
+        return true;
+    }
+    if (kind == QLatin1String("radio")) {
+        auto* group = find<QWidget>(page, name);
+        if (!group)
+            return false;
+        for (QRadioButton* button : group->findChildren<QRadioButton*>()) {
+            if (button->text() == value && button->isEnabled()) {
+                QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->height() / 2, button->height() / 2));
+                return true;
+            }
+        }
+        return false;
+    }
+    if (kind == QLatin1String("row"))
+        return clickRow(page, name, value);
+    if (kind == QLatin1String("key"))
+        return pressKey(page, name, value);
+    return false;
+}
+
+}  // namespace
+
+QString perform(QWidget& page, const QStringList& steps)
+{
+    for (const QString& step : steps)
+        if (!takeStep(page, step))
+            return step;
+    return {};
 }
 
 QString status(const QWidget& page, const QString& bar)

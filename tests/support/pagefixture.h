@@ -12,6 +12,7 @@
 #pragma once
 
 #include "journal.h"
+#include "page.h"
 #include "scriptedprompter.h"
 #include "simulatorfixture.h"
 
@@ -30,6 +31,11 @@ void ensureSession();
 // Requests take the settings when they are created, so call it before a page opens.
 void pointSessionAt(const SimulatorFixture& sim);
 
+// Lets the event loop run until the page has opened and nothing of it is
+// outstanding (no request, no read, no hold), at most `ms`. Returns whether
+// it settled.
+bool waitUntilSettled(const QxPage& page, int ms = 20000);
+
 class PageFixture {
 public:
     SimulatorFixture sim;
@@ -43,12 +49,14 @@ public:
     bool start(const SimulatorFixture::Options& options);
     QString error() const { return sim.error(); }
 
-    // Creates the page (reading the device as it opens) and shows it.
+    // Creates the page, shows it and waits until it has read the device as
+    // it opens (at most `settleMs`; a test that needs more checks for itself).
     template <class Page>
-    std::unique_ptr<Page> open()
+    std::unique_ptr<Page> open(int settleMs = 20000)
     {
         auto page = std::make_unique<Page>();
         page->show();
+        waitUntilSettled(*page, settleMs);
         return page;
     }
 
@@ -67,6 +75,24 @@ void type(QWidget& page, const QString& name, const QString& text);
 void choose(QWidget& page, const QString& name, const QString& item);
 // A mouse click on a button or check box.
 void click(QWidget& page, const QString& name);
+// A mouse click on the first row of a list view whose cells, joined by "|",
+// start with `row` ("Multi-SSID2|Lab-5G" or just "Multi-SSID2"). False when
+// there is no such row.
+bool clickRow(QWidget& page, const QString& list, const QString& row);
+// The items of a combo box, and the rows of a list view as "cell|cell|...".
+QStringList items(const QWidget& page, const QString& combo);
+QStringList rows(const QWidget& page, const QString& list);
+
+// Drives the page as a person does, one step a text:
+//   "type:NAME=TEXT"    types the text into an edit, key by key, after clearing it;
+//   "choose:NAME=ITEM"  picks an item of a combo box;
+//   "click:NAME"        clicks a button, check box or radio button;
+//   "radio:NAME=TEXT"   clicks the radio button of that text inside NAME;
+//   "row:LIST=ROW"      clicks a row of a list view (see clickRow);
+//   "key:NAME=KEY"      presses a key (Escape, Return, Down, Up, Space) on a control.
+// A step on a control that is missing, disabled or lacks the item is not
+// taken. Returns the first step not taken, or the empty text.
+QString perform(QWidget& page, const QStringList& steps);
 // Panel 0 of the page's status bar, else the bar's message.
 QString status(const QWidget& page, const QString& bar = QStringLiteral("StatusBar"));
 bool isEnabled(const QWidget& page, const QString& name);
