@@ -104,7 +104,7 @@ bool clickRadio(QWidget& page, const QString& item)
 // clicks a list row, "radio:11g" a band, "choose:NAME=ITEM" picks an item,
 // "type:NAME=TEXT" types into an edit, "click:NAME" clicks a button or box.
 // Returns the first action that could not be done, or the empty text.
-QString perform(QWidget& page, const QStringList& actions)
+QString performSteps(QWidget& page, const QStringList& actions)
 {
   for (const QString& action : actions) {
     const QString kind = action.section(':', 0, 0);
@@ -419,7 +419,7 @@ void TestMultiSsidPage::applyWritesInOrder()
   auto page = openRead(fx, scenario);
   QVERIFY2(page, qPrintable(fx.error()));
 
-  QCOMPARE(perform(*page, actions), QString());
+  QCOMPARE(performSteps(*page, actions), QString());
   const int mark = fx.sim.mark();
   click(*page, "SaveButton");
   QVERIFY(waitForReads(*page));
@@ -489,7 +489,7 @@ void TestMultiSsidPage::refusedEntryWritesNothing()
   QVERIFY2(page, qPrintable(fx.error()));
   fx.prompter.clear();
 
-  QCOMPARE(perform(*page, actions), QString());
+  QCOMPARE(performSteps(*page, actions), QString());
   const int mark = fx.sim.mark();
   click(*page, "SaveButton");
 
@@ -566,7 +566,7 @@ void TestMultiSsidPage::rowsAreFoundByIndex()
   QVERIFY(!isEnabled(*page, "DelButton"));
   QCOMPARE(text(*page, "SSIDEdit"), QString());
 
-  QCOMPARE(perform(*page, actions), QString());
+  QCOMPARE(performSteps(*page, actions), QString());
   QVERIFY(isEnabled(*page, "SaveButton"));
   const int mark = fx.sim.mark();
   click(*page, "SaveButton");
@@ -659,7 +659,7 @@ void TestMultiSsidPage::failedWriteStopsTheWritesAfterIt()
   auto page = openRead(fx, QStringLiteral(R"({"writeErrors": {"%1": 5}})").arg(failing));
   QVERIFY2(page, qPrintable(fx.error()));
 
-  QCOMPARE(perform(*page, {"row:Multi-SSID1 11a", "type:SSIDEdit=Guest"}), QString());
+  QCOMPARE(performSteps(*page, {"row:Multi-SSID1 11a", "type:SSIDEdit=Guest"}), QString());
   const int mark = fx.sim.mark();
   click(*page, "SaveButton");
   QVERIFY(waitForReads(*page));
