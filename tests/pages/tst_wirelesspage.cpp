@@ -39,14 +39,6 @@ T* child(const QWidget& page, const QString& name)
   return page.findChild<T*>(name);
 }
 
-QStringList items(const QWidget& page, const QString& combo)
-{
-  QStringList list;
-  const auto* box = child<QComboBox>(page, combo);
-  for (int i = 0; box && i < box->count(); ++i)
-    list << box->itemText(i);
-  return list;
-}
 
 int currentTab(const QWidget& page)
 {
@@ -55,7 +47,7 @@ int currentTab(const QWidget& page)
 
 // Steps an operator takes: "choose NAME=ITEM", "type NAME=TEXT" (typed key
 // by key), "set NAME=TEXT" (put in place without typing).
-void perform(QWidget& page, const QStringList& steps)
+void performSteps(QWidget& page, const QStringList& steps)
 {
   for (const QString& step : steps) {
     const QString action = step.section(' ', 0, 0);
@@ -86,7 +78,7 @@ void applyAfter(PageFixture& fx, const QString& scenario, const QStringList& ste
   QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
   page = fx.open<TFM_Wirless>();
   QVERIFY(settled(*page));
-  perform(*page, steps);
+  performSteps(*page, steps);
   if (QTest::currentTestFailed())
     return;
   mark = fx.sim.mark();
@@ -293,7 +285,7 @@ void TestWirelessPage::refusedEntrySendsNothing()
   QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
   QVERIFY(settled(*page));
-  perform(*page, steps);
+  performSteps(*page, steps);
   if (QTest::currentTestFailed())
     return;
   QCOMPARE(currentTab(*page), 0);
@@ -744,7 +736,7 @@ void TestWirelessPage::failedWriteStopsTheLaterOnes()
   QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
   QVERIFY(settled(*page));
-  perform(*page, steps);
+  performSteps(*page, steps);
   if (QTest::currentTestFailed())
     return;
   const int mark = fx.sim.mark();
@@ -770,7 +762,7 @@ void TestWirelessPage::closeWhileWriteOutstanding()
            qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
   QVERIFY(settled(*page));
-  perform(*page, {"choose ED_APModeComboBox=WDS with AP", "type Ed_ReMAddra0=0011a0ff0a01"});
+  performSteps(*page, {"choose ED_APModeComboBox=WDS with AP", "type Ed_ReMAddra0=0011a0ff0a01"});
   const int mark = fx.sim.mark();
   click(*page, "Bt_Apply");
   // The RTS threshold is still on its way.
