@@ -7,6 +7,7 @@
 #include "prompter.h"
 #include "request2edits.h"
 #include "statustarget.h"
+#include "syncwait.h"
 #include "valueconversion.h"
 
 #include <QLabel>
@@ -562,6 +563,12 @@ void QxPage::done(int result)
 {
   if (closing_)
     return;
+  // In the middle of the page's own step (a request it waits for): the page
+  // stays; it may be closed again once the step is over.
+  if (QxSyncWait::holding(this)) {
+    qCDebug(lcPageBase).noquote() << objectName() << "close refused while the page waits for the device";
+    return;
+  }
   if (!closeQuery())
     return;
   if (holds_ > 0) {
