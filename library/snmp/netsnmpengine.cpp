@@ -427,8 +427,13 @@ struct QxSnmpEngine::Impl {
 
     const int command = o.pdu.command == QxPduCommand::Set ? SNMP_MSG_SET
         : o.pdu.command == QxPduCommand::GetNext           ? SNMP_MSG_GETNEXT
+        : o.pdu.command == QxPduCommand::GetBulk           ? SNMP_MSG_GETBULK
                                                            : SNMP_MSG_GET;
     netsnmp_pdu* pdu = snmp_pdu_create(command);
+    if (command == SNMP_MSG_GETBULK) {
+      pdu->non_repeaters = 0;
+      pdu->max_repetitions = std::max(1, o.pdu.maxRepetitions);
+    }
     for (const QxVarbind& vb : o.pdu.varbinds) {
       const int status = AddVarbindToNetsnmpPdu(pdu, vb, names);
       if (status != ENGINE_OK) {
