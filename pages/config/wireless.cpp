@@ -91,14 +91,7 @@ TFM_Wirless::TFM_Wirless(QWidget* parent) : QxPage(parent), ui_(std::make_unique
       {u.RadiusServerEdit_g, u.RadiusportEdit_g, u.RadiusSecretEdit_g},
       {u.Ed_8021xRadiusServg, u.Ed_8021xRadiusPortg, u.Ed_8021xRadiusSecrg},
   };
-  declareBindings();
-  connectControls();
-}
 
-TFM_Wirless::~TFM_Wirless() = default;
-
-void TFM_Wirless::declareBindings()
-{
   // Read with the page in this order: the band settings, the RADIUS server,
   // the WEP keys and the WDS partners, each before the next; the Multi-SSID
   // state, the Multi-SSID table and the survey lists.
@@ -160,7 +153,8 @@ void TFM_Wirless::declareBindings()
     mirrors.edit(1, interval, groupKeyInterval);
   declare(mirrors);
 
-  surveyTrigger_ = &declare(qap::table(kSurveyTriggerColumn).bothBands().timeout(kSurveyTimeout).command().outsideApply());
+  surveyTrigger_ =
+      &declare(qap::table(kSurveyTriggerColumn).bothBands().timeout(kSurveyTimeout).command().outsideApply());
   for (const Band band : qap::Bands) {
     // Only sites that can be WDS partners are listed, numbered from 1.
     New_req2Edit& survey = declare<New_req2Edit>(qap::table(kSurveyColumns)
@@ -178,7 +172,11 @@ void TFM_Wirless::declareBindings()
     // Written after a change of mode with the threshold the mode needs; never read.
     rts_[band] = &declare(qap::table(kRtsColumn).rows(MVT_SV).band(band).notReadWithPage().outsideApply());
   }
+
+  connectControls();
 }
+
+TFM_Wirless::~TFM_Wirless() = default;
 
 void TFM_Wirless::connectControls()
 {

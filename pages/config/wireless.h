@@ -69,7 +69,6 @@ private:
     std::vector<int> partners;
   };
 
-  void declareBindings();
   void connectControls();
   void connectRadiusMirrors();
 
