@@ -85,6 +85,7 @@ private slots:
   void consoleWrites_data();
   void consoleWrites();
   void refusedAccountWriteStopsThere();
+  void newPasswordIsTheOldOneAfterwards();
   void failedReadKeepsApplyDisabled();
   void passwordsNeverLogged();
 };
@@ -294,6 +295,32 @@ void TestAdminPage::refusedAccountWriteStopsThere()
   QCOMPARE(sets.size(), 4);
   QCOMPARE(describeSets(sets).first(), "4.1.3.0=root 4.1.4.0=newpass");
   QCOMPARE(status(*page), "Setting Success!");
+}
+
+void TestAdminPage::newPasswordIsTheOldOneAfterwards()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(kDevice), qPrintable(fx.error()));
+  auto page = openPage(fx);
+  QVERIFY(page);
+
+  enterPasswords(*page, "secret1", "newpass", "newpass");
+  click(*page, "OK");
+  QCOMPARE(status(*page), "Setting Success!");
+
+  // The password just written is the one the next apply asks for.
+  enterPasswords(*page, "secret1", "", "");
+  int mark = fx.sim.mark();
+  click(*page, "OK");
+  QCOMPARE(fx.messages(), QStringList({"Warning: Old password is wrong!Please input again"}));
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+
+  enterPasswords(*page, "newpass", "", "");
+  mark = fx.sim.mark();
+  click(*page, "OK");
+  QCOMPARE(describeSets(fx.sim.setsSince(mark)).first(), "4.1.3.0=admin 4.1.4.0=newpass");
+  QCOMPARE(status(*page), "Setting Success!");
+  QCOMPARE(fx.prompter.shown.size(), 1);
 }
 
 void TestAdminPage::failedReadKeepsApplyDisabled()
