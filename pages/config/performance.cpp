@@ -50,9 +50,8 @@ enum PerformanceColumn {
 
 // What a band's Apply writes: every setting of the tab. The channel and the
 // data rate come first, from their selectors.
-const qap::Only kBandSettings{ChannelVar,          DataRateVar,   BeaconIntervalVar,
-                              DtimVar,             FragmentLengthVar, RtsLengthVar,
-                              TransmitPowerVar,    RadioVar,      WmmVar};
+const qap::Only kBandSettings{ChannelVar,   DataRateVar,      BeaconIntervalVar, DtimVar, FragmentLengthVar,
+                              RtsLengthVar, TransmitPowerVar, RadioVar,          WmmVar};
 
 // The control of each column on each band's tab; an edit has its format.
 struct ColumnControl {

@@ -304,8 +304,8 @@ void TestAdminPage::newPasswordIsTheOldOneAfterwards()
   auto page = openPage(fx);
   QVERIFY(page);
 
-  enterPasswords(*page, "secret1", "newpass", "newpass");
-  click(*page, "OK");
+  QCOMPARE(perform(*page, {"type:Ed_OPwd=secret1", "type:Ed_NPwd=newpass", "type:Ed_CNP=newpass", "click:OK"}),
+           QString());
   QCOMPARE(status(*page), "Setting Success!");
 
   // The password just written is the one the next apply asks for.
