@@ -102,7 +102,7 @@ TFM_MultiForm::TFM_MultiForm(QWidget* parent) : QxPage(parent), ui_(std::make_un
                          .edit(RadiusSecretVar, "Ed_EAPRadiusSec"));
   state_ = &declare(qap::table(MultiSsidStateColumn).bothBands().control(0, {"Band11aCoBox", "Band11gCoBox"}));
   vlan_ = &declare(qap::table(VlanStateTable).rows(MVT_SV).control(0, "CHK_VLanState"));
-  // The SSID's state is given by Apply and Delete, never taken from a control.
+  // The SSID's own state is bound to no control: Apply and Delete give it.
   table_ = &declare<MultiSsidTableBinding>(qap::table(MultiSsidTable)
                                                .rows(MVT_UMV, kMultiSsidKeyCount)
                                                .noRereadAfterWrite()
@@ -149,6 +149,8 @@ TFM_MultiForm::~TFM_MultiForm() = default;
 
 void TFM_MultiForm::afterReads()
 {
+  // The band states and the table may come in either order: what follows
+  // from them waits for both.
   savedInterval_ = {bands_.a.pskGroupKey->text(), bands_.g.pskGroupKey->text()};
   if (statesKnown())
     showStates();
@@ -443,12 +445,9 @@ void TFM_MultiForm::selectRow()
     showStatus(missingRowText());
     return;
   }
-  QxSNMPVarList& vars = table_->Request.Vars;
-  for (int column = 0; column < ms::ColumnCount; ++column)
-    vars.Item(column).Value = row->values[column];
   // The key is shown whole; its limit follows from its type and size below.
   ui_->KeyValEdit->setMaxLength(items::NoLengthLimit);
-  table_->FillControls(-1);
+  table_->showRow(*row);
   showKey((*row)[ms::Key]);
 }
 

@@ -23,9 +23,7 @@ const QString kSaving = QStringLiteral("Save Multi-SSID...!");
 const QString kSetSuccess = QStringLiteral("Multi-SSID set success!");
 const QString kSetFailure = QStringLiteral("Multi-SSID set:");
 const QString kGroupKeyRange = QStringLiteral("Please input a number between 300 and 9999999.");
-// Values Apply and Delete give, as their option lists name them.
-const QString kEnable = QStringLiteral("Enable");
-const QString kDisable = QStringLiteral("Disable");
+// The AP mode Apply gives the bands that carry Multi-SSIDs.
 const QString kAccessPoint = QStringLiteral("Access Point");
 
 }  // namespace
@@ -167,8 +165,8 @@ bool TFM_MultiForm::checkWpaSettings(Group group)
 bool TFM_MultiForm::selectColumns(ApplyPlan& plan)
 {
   // Applying a Multi-SSID always switches it on.
-  plan.row.give(ms::IdvState, kEnable);
-  plan.row.give(ms::Encryption, plan.secured ? kEnable : kDisable);
+  plan.row.give(ms::IdvState, ms::kEnable);
+  plan.row.give(ms::Encryption, plan.secured ? ms::kEnable : ms::kDisable);
   if (plan.secured) {
     const int full = fullSecurityIndex();
     if (plan.group == Group::Keys && (full == items::OpenSystem || full == items::SharedKey)) {
@@ -346,7 +344,7 @@ void TFM_MultiForm::DelButtonClick()
   // A deleted Multi-SSID is switched off; the device keeps its settings.
   showStatus(QStringLiteral("Deleting..."));
   RowWrite switchOff;
-  switchOff.give(ms::IdvState, kDisable);
+  switchOff.give(ms::IdvState, ms::kDisable);
   if (!writeRow(switchOff))
     return;
   showStatus(kSetSuccess);

@@ -6,8 +6,6 @@ namespace qap::multissid {
 
 namespace {
 
-const QString kEnable = QStringLiteral("Enable");
-const QString kDisable = QStringLiteral("Disable");
 const QString kOff = QStringLiteral("OFF");
 const QString kWep = QStringLiteral("WEP");
 const QString kDot1x = QStringLiteral("802.1x");

@@ -37,6 +37,10 @@ enum Column : int {
   ColumnCount,
 };
 
+// The texts of a switch (the states, the encryption) as rows hold them.
+inline const QString kEnable = QStringLiteral("Enable");
+inline const QString kDisable = QStringLiteral("Disable");
+
 // MSSID index 1 is a band's primary SSID, 2 to 8 are Multi-SSID 1 to 7.
 inline constexpr int kPrimary = 1;
 inline constexpr int kLastMssid = 8;

@@ -61,6 +61,13 @@ std::optional<qap::multissid::RowStore> MultiSsidTableBinding::takeRows()
   return std::exchange(read_, std::nullopt);
 }
 
+void MultiSsidTableBinding::showRow(const qap::multissid::Row& row)
+{
+  for (int column = 0; column < Request.Vars.Count() && column < row.values.size(); ++column)
+    Request.Vars.Item(column).Value = row.values[column];
+  FillControls(-1);
+}
+
 void MultiSsidTableBinding::BeforeRead()
 {
   walking_.clear();

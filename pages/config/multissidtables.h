@@ -36,6 +36,8 @@ public:
   // The rows of the last walk that ended well, once: none when no walk has
   // ended well since the last time they were taken.
   std::optional<qap::multissid::RowStore> takeRows();
+  // Shows a row read in the bound controls; a write then addresses its instance.
+  void showRow(const qap::multissid::Row& row);
 
 protected:
   void BeforeRead() override;

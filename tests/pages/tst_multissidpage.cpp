@@ -27,6 +27,15 @@ namespace {
 // "QAP-5100g" (WPA2-Personal), every Multi-SSID off. AP mode of 11g "WDS with AP".
 const QString kFactory = QStringLiteral("{}");
 
+// The list at the factory settings.
+const QStringList kFactoryRows{"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a",
+                               "Multi-SSID2|Lab-5G|WEP|OFF|11a"};
+
+// Steps that click a row of the list: the 11a Multi-SSIDs 1 and 2, the 11g Multi-SSID 1.
+const QString kPickGuest5G = QStringLiteral("row:MulSSIDListView=Multi-SSID1|Guest-5G");
+const QString kPickLab5G = QStringLiteral("row:MulSSIDListView=Multi-SSID2|Lab-5G");
+const QString kPickGuestg1 = QStringLiteral("row:MulSSIDListView=Multi-SSID1|Guestg1");
+
 const QString kApMode11g = QStringLiteral("Warning: If you enable Multi-SSID,AP Mode in IEEE802.11g will be Access Point!");
 const QString kKeySlotWarning = QStringLiteral(
     "Warning: WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 and 3 will be set to no security.");
@@ -86,8 +95,7 @@ void TestMultiSsidPage::opensWithRowsListed()
   QVERIFY2(page, qPrintable(fx.error()));
 
   QCOMPARE(page->windowTitle(), "Advanced \\ Multi-SSID");
-  QCOMPARE(rows(*page, kList), QStringList({"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a",
-                                            "Multi-SSID2|Lab-5G|WEP|OFF|11a"}));
+  QCOMPARE(rows(*page, kList), kFactoryRows);
   QCOMPARE(texts(*page, {"IfEnabMuSSID", "CHK_VLanState", "BandComboBox", "MSSIDIdxCombo", "SSIDEdit"}),
            QStringList({"checked", "unchecked", "IEEE 802.11a", "Primary SSID", "QAP-5100a"}));
   QCOMPARE(page->findChild<QxRadioGroup*>("RadioGroup1")->currentText(), "11a");
@@ -178,8 +186,7 @@ void TestMultiSsidPage::bothBandsOffDisablesEditing()
 
   // Switching Multi-SSID on for both bands lists both bands' SSIDs in use.
   click(*page, "IfEnabMuSSID");
-  QCOMPARE(rows(*page, kList), QStringList({"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a",
-                                         "Multi-SSID2|Lab-5G|WEP|OFF|11a", "Primary|QAP-5100g|WPA2-Personal|OFF|11g"}));
+  QCOMPARE(rows(*page, kList), kFactoryRows + QStringList{"Primary|QAP-5100g|WPA2-Personal|OFF|11g"});
   QVERIFY(isEnabled(*page, "BandComboBox"));
   // 11g runs as "WDS with AP": Multi-SSID makes it an access point.
   QCOMPARE(fx.messages(), QStringList({"Warning: If you enable Multi-SSID,AP Mode will be Access Point!"}));
@@ -245,14 +252,14 @@ void TestMultiSsidPage::applyWritesInOrder_data()
   // slots 2 and 3, so the SSID moves to slot 1.
   QTest::newRow("WEP, ASCII key typed")
       << kFactory
-      << QStringList{"row:MulSSIDListView=Multi-SSID2|Lab-5G", "choose:TypeCombo=ASCII", "choose:SizeCombo=64 Bits", "type:KeyValEdit=abcde"}
+      << QStringList{kPickLab5G, "choose:TypeCombo=ASCII", "choose:SizeCombo=64 Bits", "type:KeyValEdit=abcde"}
       << QStringList{kStates11a, kVlanOff,
                      "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=Lab-5G 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=1 "
                      "3.4.3.1.7.1.3=6162636465 3.4.3.1.11.1.3=1 3.4.3.1.12.1.3=1",
                      "2.1.1.1.7.1=1"}
       << QStringList{};
   QTest::newRow("WEP, key shown as asterisks: its slot alone")
-      << R"({"set": {"3.4.3.1.7.1.3": "**************************"}})" << QStringList{"row:MulSSIDListView=Multi-SSID2|Lab-5G"}
+      << R"({"set": {"3.4.3.1.7.1.3": "**************************"}})" << QStringList{kPickLab5G}
       << QStringList{kStates11a, kVlanOff,
                      "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=Lab-5G 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=1 "
                      "3.4.3.1.12.1.3=1",
@@ -261,7 +268,7 @@ void TestMultiSsidPage::applyWritesInOrder_data()
   // Another WEP SSID of the band on the same slot is told about.
   QTest::newRow("WEP, key slot shared")
       << R"({"set": {"3.4.3.1.6.1.3": 1, "3.4.3.1.2.1.4": 1, "3.4.3.1.4.1.4": 1, "3.4.3.1.5.1.4": 1}})"
-      << QStringList{"row:MulSSIDListView=Multi-SSID2|Lab-5G"}
+      << QStringList{kPickLab5G}
       << QStringList{kStates11a, kVlanOff,
                      "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=Lab-5G 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=1 "
                      "3.4.3.1.7.1.3=1234567890abcdef1234567890 3.4.3.1.11.1.3=2 3.4.3.1.12.1.3=1",
@@ -281,7 +288,7 @@ void TestMultiSsidPage::applyWritesInOrder_data()
   // Band 11g alone: its interval, its AP mode, no RADIUS.
   QTest::newRow("WPA-Personal on 11g only")
       << R"({"set": {"3.4.2.1.1.1": 0, "3.4.2.1.1.2": 1, "3.4.3.1.2.2.2": 1}})"
-      << QStringList{"row:MulSSIDListView=Multi-SSID1|Guestg1", "choose:SecurityComboTmp=WPA-Personal",
+      << QStringList{kPickGuestg1, "choose:SecurityComboTmp=WPA-Personal",
                      "type:Ed_PassPhrase=" + QString(63, 'p')}
       << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.14.2=1800",
                      "3.4.3.1.2.2.2=1 3.4.3.1.3.2.2=Guestg1 3.4.3.1.4.2.2=5 3.4.3.1.5.2.2=1 3.4.3.1.9.2.2=1 "
@@ -290,7 +297,7 @@ void TestMultiSsidPage::applyWritesInOrder_data()
       << QStringList{kApMode11g};
   QTest::newRow("WPA2-Enterprise: RADIUS as read")
       << R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1, "2.1.4.0": "10.0.0.5", "2.1.6.0": "s3cret"}})"
-      << QStringList{"row:MulSSIDListView=Multi-SSID1|Guest-5G", "choose:SecurityCombo=WPA2-Enterprise"}
+      << QStringList{kPickGuest5G, "choose:SecurityCombo=WPA2-Enterprise"}
       << QStringList{kStates11a, kVlanOff, "2.1.1.1.14.1=1800", "2.1.4.0=10.0.0.5 2.1.5.0=1812 2.1.6.0=s3cret",
                      "3.4.3.1.2.1.2=1 3.4.3.1.3.1.2=Guest-5G 3.4.3.1.4.1.2=6 3.4.3.1.5.1.2=1 3.4.3.1.9.1.2=2 "
                      "3.4.3.1.12.1.2=0",
@@ -298,14 +305,14 @@ void TestMultiSsidPage::applyWritesInOrder_data()
       << QStringList{kKeySlotWarning};
   // The same text on the other band, or on a row switched off, is no duplicate.
   QTest::newRow("SSID of the other band's primary")
-      << kFactory << QStringList{"row:MulSSIDListView=Multi-SSID2|Lab-5G", "type:SSIDEdit=QAP-5100g"}
+      << kFactory << QStringList{kPickLab5G, "type:SSIDEdit=QAP-5100g"}
       << QStringList{kStates11a, kVlanOff,
                      "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=QAP-5100g 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=1 "
                      "3.4.3.1.7.1.3=1234567890abcdef1234567890 3.4.3.1.11.1.3=2 3.4.3.1.12.1.3=1",
                      "2.1.1.1.7.1=1"}
       << QStringList{};
   QTest::newRow("SSID of a row switched off, security None")
-      << kFactory << QStringList{"row:MulSSIDListView=Multi-SSID2|Lab-5G", "type:SSIDEdit=SSIDa3", "choose:SecurityComboTmp=None"}
+      << kFactory << QStringList{kPickLab5G, "type:SSIDEdit=SSIDa3", "choose:SecurityComboTmp=None"}
       << QStringList{kStates11a, kVlanOff,
                      "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=SSIDa3 3.4.3.1.4.1.3=1 3.4.3.1.5.1.3=0 3.4.3.1.12.1.3=1",
                      "2.1.1.1.7.1=1"}
@@ -315,8 +322,8 @@ void TestMultiSsidPage::applyWritesInOrder_data()
       << R"({"set": {"3.4.2.1.1.1": 0, "3.4.2.1.1.2": 1}})" << QStringList{}
       << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1"} << QStringList{kApMode11g};
   QTest::newRow("band moved to 11g")
-      << kFactory << QStringList{"radio:RadioGroup1=11g"} << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1"}
-      << QStringList{kApMode11g};
+      << kFactory << QStringList{"radio:RadioGroup1=11g"}
+      << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1"} << QStringList{kApMode11g};
 }
 
 void TestMultiSsidPage::applyWritesInOrder()
@@ -351,30 +358,30 @@ void TestMultiSsidPage::refusedEntryWritesNothing_data()
   QTest::addColumn<QString>("message");
   QTest::addColumn<QString>("focus");
 
-  QTest::newRow("SSID empty") << kFactory << QStringList{"row:MulSSIDListView=Multi-SSID1|Guest-5G", "type:SSIDEdit="}
+  QTest::newRow("SSID empty") << kFactory << QStringList{kPickGuest5G, "type:SSIDEdit="}
                               << "Warning: Please input SSID!" << "SSIDEdit";
-  QTest::newRow("SSID beginning with a blank") << kFactory << QStringList{"row:MulSSIDListView=Multi-SSID1|Guest-5G", "type:SSIDEdit= Guest"}
+  QTest::newRow("SSID beginning with a blank") << kFactory << QStringList{kPickGuest5G, "type:SSIDEdit= Guest"}
                                                << "Warning: The first character can't be blank!" << "SSIDEdit";
   QTest::newRow("SSID of the band's primary")
-      << kFactory << QStringList{"row:MulSSIDListView=Multi-SSID1|Guest-5G", "type:SSIDEdit=QAP-5100a"}
+      << kFactory << QStringList{kPickGuest5G, "type:SSIDEdit=QAP-5100a"}
       << "Warning: The 11a Multi-SSID 1's SSID is same as Primary SSID" << "SSIDEdit";
   QTest::newRow("SSID of another Multi-SSID")
-      << kFactory << QStringList{"row:MulSSIDListView=Multi-SSID1|Guest-5G", "type:SSIDEdit=Lab-5G"}
+      << kFactory << QStringList{kPickGuest5G, "type:SSIDEdit=Lab-5G"}
       << "Warning: The 11a Multi-SSID 1's SSID is same as Multi-SSID 2" << "SSIDEdit";
-  QTest::newRow("pass phrase of 7") << kFactory << QStringList{"row:MulSSIDListView=Multi-SSID1|Guest-5G", "type:Ed_PassPhrase=1234567"}
+  QTest::newRow("pass phrase of 7") << kFactory << QStringList{kPickGuest5G, "type:Ed_PassPhrase=1234567"}
                                     << "Error: The length of PassPhrase is between 8 and 63." << "Ed_PassPhrase";
-  QTest::newRow("group key interval 299") << kFactory << QStringList{"row:MulSSIDListView=Multi-SSID1|Guest-5G", "type:Ed_PSKGrpKey_a=299"}
+  QTest::newRow("group key interval 299") << kFactory << QStringList{kPickGuest5G, "type:Ed_PSKGrpKey_a=299"}
                                           << "Warning: Please input a number between 300 and 9999999."
                                           << "Ed_PSKGrpKey_a";
   QTest::newRow("hex key of 9 digits")
-      << kFactory << QStringList{"row:MulSSIDListView=Multi-SSID2|Lab-5G", "choose:SizeCombo=64 Bits", "type:KeyValEdit=123456789"}
+      << kFactory << QStringList{kPickLab5G, "choose:SizeCombo=64 Bits", "type:KeyValEdit=123456789"}
       << "Warning: The Length of key value must be 10!" << "KeyValEdit";
   QTest::newRow("ASCII key of 3 for 152 bits")
       << kFactory
-      << QStringList{"row:MulSSIDListView=Multi-SSID2|Lab-5G", "choose:TypeCombo=ASCII", "choose:SizeCombo=152 Bits", "type:KeyValEdit=abc"}
+      << QStringList{kPickLab5G, "choose:TypeCombo=ASCII", "choose:SizeCombo=152 Bits", "type:KeyValEdit=abc"}
       << "Warning: The Lengh of key value must be 16!" << "KeyValEdit";
   QTest::newRow("key not hex")
-      << kFactory << QStringList{"row:MulSSIDListView=Multi-SSID2|Lab-5G", "choose:SizeCombo=64 Bits", "type:KeyValEdit=12345678zz"}
+      << kFactory << QStringList{kPickLab5G, "choose:SizeCombo=64 Bits", "type:KeyValEdit=12345678zz"}
       << "QAP-5100: Please input  Hexadecimal digits!" << "KeyValEdit";
   QTest::newRow("VLAN ID empty") << R"({"set": {"3.4.1.1.1.1": 1}})" << QStringList{"type:GroupIDEdit="}
                                  << "Warning: Please input VLAN ID!" << "GroupIDEdit";
@@ -383,7 +390,7 @@ void TestMultiSsidPage::refusedEntryWritesNothing_data()
                                       << "GroupIDEdit";
   QTest::newRow("RADIUS server unset")
       << R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1}})"
-      << QStringList{"row:MulSSIDListView=Multi-SSID1|Guest-5G", "choose:SecurityCombo=WPA-Enterprise"}
+      << QStringList{kPickGuest5G, "choose:SecurityCombo=WPA-Enterprise"}
       // The server is shown, not edited, on this page: the focus stays.
       << "Error: The Radius server's IP is illegal." << "SaveButton";
 }
@@ -423,7 +430,7 @@ void TestMultiSsidPage::deleteSwitchesOffTheListedSsid()
   QVERIFY(waitUntilSettled(*page));
 
   QCOMPARE(describeSets(fx.sim.setsSince(mark)), QStringList({"3.4.3.1.2.1.3=0"}));
-  QCOMPARE(rows(*page, kList), QStringList({"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a"}));
+  QCOMPARE(rows(*page, kList), kFactoryRows.mid(0, 2));
   QCOMPARE(status(*page, "MuStatusBar"), "Get OK!");
   QVERIFY(!isEnabled(*page, "DelButton"));
   QVERIFY(fx.prompter.shown.isEmpty());
@@ -441,7 +448,7 @@ void TestMultiSsidPage::rowsAreFoundByIndex_data()
       << R"({"removeRows": {"3.4.3.1": ["1.2"]}})"
       << QStringList{"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID2|Lab-5G|WEP|OFF|11a"}
       << "Multi-SSID 1"
-      << QStringList{"row:MulSSIDListView=Multi-SSID2|Lab-5G", "type:SSIDEdit=Lab"}
+      << QStringList{kPickLab5G, "type:SSIDEdit=Lab"}
       // Without Guest-5G no WPA takes slot 2: Lab-5G keeps it.
       << "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=Lab 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=2 "
          "3.4.3.1.7.1.3=1234567890abcdef1234567890 3.4.3.1.11.1.3=2 3.4.3.1.12.1.3=1";
@@ -452,7 +459,7 @@ void TestMultiSsidPage::rowsAreFoundByIndex_data()
             "set": {"3.4.2.1.1.2": 1, "3.4.3.1.2.2.2": 1}})"
       << QStringList{"Primary|QAP-5100g|WPA2-Personal|OFF|11g", "Multi-SSID1|Guestg1|OFF|OFF|11g"}
       << "Primary SSID"
-      << QStringList{"row:MulSSIDListView=Multi-SSID1|Guestg1", "type:SSIDEdit=Guest"}
+      << QStringList{kPickGuestg1, "type:SSIDEdit=Guest"}
       << "3.4.3.1.2.2.2=1 3.4.3.1.3.2.2=Guest 3.4.3.1.4.2.2=1 3.4.3.1.5.2.2=0 3.4.3.1.12.2.2=0";
 }
 
@@ -514,8 +521,7 @@ void TestMultiSsidPage::readsArriveInEitherOrder()
   QVERIFY(page->isVisible());
 
   QVERIFY(waitUntilSettled(*page));
-  QCOMPARE(rows(*page, kList), QStringList({"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a",
-                                            "Multi-SSID2|Lab-5G|WEP|OFF|11a"}));
+  QCOMPARE(rows(*page, kList), kFactoryRows);
   QVERIFY(isEnabled(*page, "SaveButton"));
   QVERIFY(!isEnabled(*page, "SSIDEdit"));
   QVERIFY(clickRow(*page, kList, "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a"));
@@ -569,7 +575,7 @@ void TestMultiSsidPage::failedWriteStopsTheWritesAfterIt()
   auto page = openRead(fx, QStringLiteral(R"({"writeErrors": {"%1": 5}})").arg(failing));
   QVERIFY2(page, qPrintable(fx.error()));
 
-  QCOMPARE(perform(*page, {"row:MulSSIDListView=Multi-SSID1|Guest-5G", "type:SSIDEdit=Guest"}), QString());
+  QCOMPARE(perform(*page, {kPickGuest5G, "type:SSIDEdit=Guest"}), QString());
   const int mark = fx.sim.mark();
   click(*page, "SaveButton");
   QVERIFY(waitUntilSettled(*page));
