@@ -610,7 +610,8 @@ void TFM_MultiForm::mirrorGroups()
 
 void TFM_MultiForm::rebuildList()
 {
-  list_ = ms::listEntries(*rows_, onlyBand(), ui_->CHK_VLanState->isChecked());
+  // Before the table is in, or after its read failed, no SSID is listed.
+  list_ = rows_ ? ms::listEntries(*rows_, onlyBand(), ui_->CHK_VLanState->isChecked()) : std::vector<ms::ListEntry>{};
   const QSignalBlocker filling(ui_->MulSSIDListView);
   ui_->MulSSIDListView->clear();
   for (const ms::ListEntry& entry : list_)

@@ -551,6 +551,12 @@ void TestMultiSsidPage::failedReadKeepsWritingDisabled()
   QVERIFY2(status(*page, "MuStatusBar").contains("General Error"), qPrintable(status(*page, "MuStatusBar")));
   const int mark = fx.sim.mark();
   click(*page, "SaveButton");
+  // Switching Multi-SSID off and on lists nothing the page could not read.
+  for (const QString state : {"first click", "second click"}) {
+    click(*page, "IfEnabMuSSID");
+    QVERIFY2(rows(*page, kList).isEmpty(), qPrintable(state));
+    QVERIFY2(!isEnabled(*page, "SaveButton"), qPrintable(state));
+  }
   QCOMPARE(fx.sim.setsSince(mark).size(), 0);
 }
 
