@@ -246,6 +246,14 @@ void TestMultiSsidPage::applyWritesInOrder_data()
       << R"({"set": {"3.4.1.1.1.1": 1}})" << QStringList{"type:GroupIDEdit=5"}
       << QStringList{"3.4.2.1.1.1=1 3.4.2.1.1.2=1", "3.4.1.1.1.1=1", "3.4.3.1.8.1.1=5", "2.1.1.1.7.1=1 2.1.1.1.7.2=1"}
       << QStringList{"Warning: If you enable Multi-SSID,AP Mode will be Access Point!"};
+  // A Multi-SSID's tag goes with the rest of its row.
+  QTest::newRow("Multi-SSID with VLAN tagging: its tag with its row")
+      << R"({"set": {"3.4.1.1.1.1": 1}})" << QStringList{kPickLab5G, "type:GroupIDEdit=7"}
+      << QStringList{"3.4.2.1.1.1=1 3.4.2.1.1.2=1", "3.4.1.1.1.1=1",
+                     "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=Lab-5G 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=1 "
+                     "3.4.3.1.7.1.3=1234567890abcdef1234567890 3.4.3.1.8.1.3=7 3.4.3.1.11.1.3=2 3.4.3.1.12.1.3=1",
+                     "2.1.1.1.7.1=1 2.1.1.1.7.2=1"}
+      << QStringList{"Warning: If you enable Multi-SSID,AP Mode will be Access Point!"};
   QTest::newRow("primary without VLAN tagging: no row")
       << kFactory << QStringList{} << QStringList{kStates11a, kVlanOff, "2.1.1.1.7.1=1"} << QStringList{};
   // A typed ASCII key goes as hex digits with key type ASCII; WPA keeps
