@@ -291,6 +291,7 @@ QLineEdit* TFM_MultiForm::groupKeyEdit(Group group) const
 
 void TFM_MultiForm::IfEnabMuSSIDClick()
 {
+  // Until the band states are in, or once their read failed, the switch changes nothing.
   if (!statesKnown())
     return;
   if (ui_->IfEnabMuSSID->isChecked()) {
