@@ -7,12 +7,7 @@
 #include "pagefixture.h"
 #include "radiogroup.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
-#include <QTreeWidget>
 #include <algorithm>
 #include <memory>
 
