@@ -149,8 +149,7 @@ void QxAccessListPage::readAddresses(Filter& filter)
   filter.slotsRead = false;
   sendRead(*filter.slotTable, [this, &filter](const qap::Outcome& outcome) { slotsRead(filter, outcome); });
   filter.list->RowNumber = 1;
-  // The list reports nothing of its own; a send without a completion would
-  // leave the page busy.
+  // The list reports nothing of its own.
   sendRead(*filter.list, [](const qap::Outcome&) {});
 }
 
