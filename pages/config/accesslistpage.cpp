@@ -72,22 +72,23 @@ QxAccessListPage::~QxAccessListPage() = default;
 
 const QxAccessListPage::Kind& QxAccessListPage::kindOf(qap::AccessAddressKind address)
 {
-  static const Kind mac{qap::AccessAddressKind::Mac,
-                        "Ed_MacAdd",
-                        "LV_UerMACAddress",
-                        "LV_GetMAC",
-                        QStringLiteral("%h"),
-                        12,
-                        QStringLiteral("DDDDDDDDDDDD"),
-                        QStringLiteral("Reject: The MAC already exists ")};
-  static const Kind ipv4{qap::AccessAddressKind::Ipv4,
-                         "Ed_IPAdd",
-                         "LV_UerIPAddress",
-                         "LV_GetIP",
-                         QStringLiteral("%s"),
-                         15,
-                         QStringLiteral("255.255.255.255"),
-                         QStringLiteral("Reject: The IP already exists ")};
+  static const Kind mac{.address = qap::AccessAddressKind::Mac,
+                        .entry = "Ed_MacAdd",
+                        .list = "LV_UerMACAddress",
+                        .slotStore = "LV_GetMAC",
+                        .format = QStringLiteral("%h"),
+                        .maxLength = 12,
+                        .widest = QStringLiteral("DDDDDDDDDDDD"),
+                        .duplicateMessage = QStringLiteral("Reject: The MAC already exists ")};
+  // The longest dotted address has 15 characters.
+  static const Kind ipv4{.address = qap::AccessAddressKind::Ipv4,
+                         .entry = "Ed_IPAdd",
+                         .list = "LV_UerIPAddress",
+                         .slotStore = "LV_GetIP",
+                         .format = QStringLiteral("%s"),
+                         .maxLength = 15,
+                         .widest = QStringLiteral("255.255.255.255"),
+                         .duplicateMessage = QStringLiteral("Reject: The IP already exists ")};
   return address == qap::AccessAddressKind::Mac ? mac : ipv4;
 }
 
@@ -147,18 +148,21 @@ void QxAccessListPage::readAddresses(Filter& filter)
 {
   // The slot store and the list walk the same table, each for itself.
   filter.slotsRead = false;
-  sendRead(*filter.slotTable, [this, &filter](const qap::Outcome& outcome) { slotsRead(filter, outcome); });
+  sendRead(*filter.slotTable, [this, &filter](const qap::Outcome& outcome) { slotTableRead(filter, outcome); });
   filter.list->RowNumber = 1;
   // The list reports nothing of its own.
   sendRead(*filter.list, [](const qap::Outcome&) {});
 }
 
-void QxAccessListPage::slotsRead(Filter& filter, const qap::Outcome& outcome)
+void QxAccessListPage::slotTableRead(Filter& filter, const qap::Outcome& outcome)
 {
   filter.slotsRead = outcome.ok();
-  // The page has said that the device stopped answering.
-  if (deviceSilent())
+  // Once the device has stopped answering in this opening nothing is read,
+  // and the page says so in place of the refresh it started.
+  if (deviceSilent()) {
+    showStatus(qap::texts::DeviceSilent);
     return;
+  }
   if (!outcome.ok())
     showStatus(outcome.result.Message);
   else if (!filter.modeRead)

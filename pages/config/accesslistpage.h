@@ -79,7 +79,7 @@ private:
   void Bt_DelClick();
   void fitAddressColumn();
   void readAddresses(Filter& filter);
-  void slotsRead(Filter& filter, const qap::Outcome& outcome);
+  void slotTableRead(Filter& filter, const qap::Outcome& outcome);
   void slotWritten(Filter& filter, const qap::Outcome& outcome);
   // Refuses the typed address with its message box; true when it may be added.
   bool checkAddress(const QString& address);

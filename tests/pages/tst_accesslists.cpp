@@ -87,6 +87,7 @@ private slots:
   void opensWithDeviceValues_data();
   void opensWithDeviceValues();
   void bandSwitchShowsTheOtherBand();
+  void silentDeviceLeavesNothingToWrite();
   void refusedEntryWritesNothing_data();
   void refusedEntryWritesNothing();
   void fullListRefusesAddition();
@@ -185,6 +186,27 @@ void TestAccessLists::bandSwitchShowsTheOtherBand()
   QCOMPARE(qaptest::rows(*page, "LV_UerMACAddress"), QStringList({"1|00904B1A2B3C", "2|00904B1A2B3E"}));
   QCOMPARE(askedOutside(fx.sim.entriesSince(mark), kWirelessMacA), QStringList());
   QVERIFY(describeSetsInHex(fx.sim.journal()).isEmpty());
+}
+
+void TestAccessLists::silentDeviceLeavesNothingToWrite()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(R"({"silent": true})"), qPrintable(fx.error()));
+  auto page = openList(fx, List::WirelessMac);
+  QVERIFY(waitUntilSettled(*page));
+  const QString silent = "The device did not answer. Nothing can be written until a read succeeds.";
+  QCOMPARE(status(*page, "StatusBar1"), silent);
+  QVERIFY(!isEnabled(*page, "Bt_Apply"));
+  QVERIFY(!isEnabled(*page, "Bt_Del"));
+
+  // The other band is not asked for either, and the page says why instead
+  // of showing a refresh that never ends.
+  const int mark = fx.sim.mark();
+  QCOMPARE(perform(*page, {"choose:CB_Band=IEEE802.11g"}), QString());
+  QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+  QCOMPARE(status(*page, "StatusBar1"), silent);
+  QVERIFY(!isEnabled(*page, "Bt_Apply"));
 }
 
 void TestAccessLists::refusedEntryWritesNothing_data()
