@@ -72,21 +72,13 @@ QxAccessListPage::~QxAccessListPage() = default;
 
 const QxAccessListPage::Kind& QxAccessListPage::kindOf(qap::AccessAddressKind address)
 {
-  static const Kind mac{.address = qap::AccessAddressKind::Mac,
-                        .entry = "Ed_MacAdd",
-                        .list = "LV_UerMACAddress",
-                        .slotStore = "LV_GetMAC",
-                        .format = QStringLiteral("%h"),
-                        .maxLength = 12,
+  static const Kind mac{.address = qap::AccessAddressKind::Mac, .entry = "Ed_MacAdd", .list = "LV_UerMACAddress",
+                        .slotStore = "LV_GetMAC", .format = QStringLiteral("%h"), .maxLength = 12,
                         .widest = QStringLiteral("DDDDDDDDDDDD"),
                         .duplicateMessage = QStringLiteral("Reject: The MAC already exists ")};
   // The longest dotted address has 15 characters.
-  static const Kind ipv4{.address = qap::AccessAddressKind::Ipv4,
-                         .entry = "Ed_IPAdd",
-                         .list = "LV_UerIPAddress",
-                         .slotStore = "LV_GetIP",
-                         .format = QStringLiteral("%s"),
-                         .maxLength = 15,
+  static const Kind ipv4{.address = qap::AccessAddressKind::Ipv4, .entry = "Ed_IPAdd", .list = "LV_UerIPAddress",
+                         .slotStore = "LV_GetIP", .format = QStringLiteral("%s"), .maxLength = 15,
                          .widest = QStringLiteral("255.255.255.255"),
                          .duplicateMessage = QStringLiteral("Reject: The IP already exists ")};
   return address == qap::AccessAddressKind::Mac ? mac : ipv4;
