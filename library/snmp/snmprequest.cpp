@@ -15,6 +15,7 @@
 struct QxSNMPRequest::AsyncContext {
   bool valuesExpected = true;
   bool bulk = false;  // a GETBULK whose answer holds rows to keep
+  QxSnmpPdu single;   // with `bulk`: the same step as one GET-NEXT
   QxSNMPCompletion handler;
   void* data = nullptr;
   std::vector<QString> requested;  // the OIDs sent, in order
@@ -185,7 +186,7 @@ bool QxSNMPRequest::readCommand(QxPduCommand& command) const
 
 bool QxSNMPRequest::bulkWalk() const
 {
-  return UseGetBulk && Version != SNMP_V1 && Vars.IsTable();
+  return UseGetBulk && !bulkRefused_ && Version != SNMP_V1 && Vars.IsTable();
 }
 
 void QxSNMPRequest::askForBulk(QxSnmpPdu& pdu) const
@@ -249,15 +250,23 @@ bool QxSNMPRequest::Read(bool first, bool& ok)
     return false;
   }
   const std::vector<QString> requested = requestedOids(pdu);
-  if (first)
+  if (first) {
     bulkRows_.clear();
+    bulkRefused_ = false;
+  }
   QxSnmpAnswer kept;
   if (!first && takeBulkRow(pdu, kept))
     return processAnswer(kept, requested, QX_OK, nullptr, &ok);
+  const QxPduCommand single = pdu.command;
   const bool bulk = bulkWalk();
   if (bulk)
     askForBulk(pdu);
   QxSnmpAnswer answer = engine().SendSync(target, pdu);
+  if (bulk && refusesBulk(answer)) {
+    bulkRefused_ = true;
+    pdu.command = single;
+    answer = engine().SendSync(target, pdu);
+  }
   const int code = answer.status == ENGINE_OK ? QX_OK : MapResult(answer.status).code;
   // noSuchName on a table walk is judged variable by variable below.
   if (code != QX_OK && !(code == QX_ERR_NOSUCHNAME && Vars.IsTable()))
@@ -286,8 +295,10 @@ void QxSNMPRequest::ReadAsync(QxSNMPCompletion handler, void* data, bool first)
     deliverFailure(std::move(context), QX_ERR_ITEM_TYPE);
     return;
   }
-  if (first)
+  if (first) {
     bulkRows_.clear();
+    bulkRefused_ = false;
+  }
   QxSnmpAnswer kept;
   if (!first && takeBulkRow(pdu, kept)) {
     // A row already here is handed out as an answer would be: later, from
@@ -302,10 +313,18 @@ void QxSNMPRequest::ReadAsync(QxSNMPCompletion handler, void* data, bool first)
     return;
   }
   if (bulkWalk()) {
+    context->single = pdu;
     askForBulk(pdu);
     context->bulk = true;
   }
   sendAsync(target, pdu, std::move(context));
+}
+
+bool QxSNMPRequest::refusesBulk(const QxSnmpAnswer& answer)
+{
+  // An error status (not a time-out, not a transport failure): one of the
+  // rows asked for cannot be read, or the agent takes no GETBULK.
+  return answer.status > 0;
 }
 
 QxSnmpPdu QxSNMPRequest::readPdu(bool first)
@@ -415,6 +434,16 @@ void QxSNMPRequest::onAnswer(const AsyncContext& context, const QxSnmpAnswer& an
 {
   if (answer.status == ENGINE_CLOSING) {
     --Pending;
+    return;
+  }
+  if (context.bulk && refusesBulk(answer) && Enabled) {
+    // The same step again, a row a request, for the rest of this walk.
+    bulkRefused_ = true;
+    auto again = std::make_shared<AsyncContext>(context);
+    again->bulk = false;
+    const QxSnmpPdu single = again->single;
+    --Pending;
+    sendAsync(MakeTarget(*this), single, std::move(again));
     return;
   }
   const int code = MapResult(answer.status).code;

@@ -130,6 +130,7 @@ private:
   void report(int code, bool* ok);
 
   bool bulkWalk() const;
+  static bool refusesBulk(const QxSnmpAnswer& answer);
   void askForBulk(QxSnmpPdu& pdu) const;
   // Keeps the rows after the first of a GETBULK answer and returns the first.
   QxSnmpAnswer firstBulkRow(const std::vector<QString>& requested, const QxSnmpAnswer& answer);
@@ -138,6 +139,9 @@ private:
   bool takeBulkRow(const QxSnmpPdu& pdu, QxSnmpAnswer& row);
 
   std::deque<BulkRow> bulkRows_;
+  // The agent refused a GETBULK of this walk: the walk goes on a row a
+  // request, so that the rows before a failing one are read as before.
+  bool bulkRefused_ = false;
   // Expired when the request is destroyed: late answers are dropped.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   int delivering_ = 0;  // answers whose completion handler is running

@@ -598,7 +598,7 @@ void TestMultiSsidPage::failedWriteStopsTheWritesAfterIt()
   QVERIFY2(shown.startsWith("Multi-SSID set:") && shown.contains("General Error"), qPrintable(shown));
   // A written row is read again; a failed one is not.
   const auto walks = fx.sim.entriesSince(mark);
-  const bool reread = std::any_of(walks.begin(), walks.end(), [](const JournalEntry& e) { return e.pdu == "GETNEXT"; });
+  const bool reread = std::any_of(walks.begin(), walks.end(), [](const JournalEntry& e) { return e.pdu == "GETBULK"; });
   QCOMPARE(reread, written == 5);
   // Nothing keeps the window open.
   page->reject();

@@ -378,7 +378,7 @@ void TestWirelessPage::writesOfEachMethod()
   QCOMPARE(sets.mid(1), others);
   // The page reads the device again after the writes.
   const auto entries = fx.sim.entriesSince(mark);
-  QCOMPARE(entries.last().pdu, "GETNEXT");
+  QCOMPARE(entries.last().pdu, "GETBULK");
 }
 
 void TestWirelessPage::asciiKeys()
@@ -720,7 +720,7 @@ void TestWirelessPage::failedWriteStopsTheLaterOnes()
     written << relativeOid(set.varbinds.value(0).oid) + ':' + QString::number(set.errorStatus);
   QCOMPARE(written, sets);
   // Read again all the same: the page shows what the device has.
-  QCOMPARE(entries.last().pdu, "GETNEXT");
+  QCOMPARE(entries.last().pdu, "GETBULK");
   QCOMPARE(text(*page, shownAfter.section('=', 0, 0)), shownAfter.section('=', 1));
 }
 

@@ -362,6 +362,9 @@ void TestSnmpAnswers::bulkWalkHandsOutRowsAsGetNextWould_data()
   QTest::addColumn<int>("cap");
   QTest::addColumn<int>("requests");
   QTest::newRow("v2c, one answer holds every row") << 5 << false << int(SNMP_V2C) << 100 << 1;
+  // An agent that answers GETBULK with an error (a row it cannot read, or no
+  // GETBULK at all): the walk goes on a row a request, as before.
+  QTest::newRow("v2c, GETBULK refused") << 5 << false << int(SNMP_V2C) << 0 << 7;
   // An agent that sends fewer repetitions than asked is asked again from the last row.
   QTest::newRow("v2c, the agent sends two rows an answer") << 5 << false << int(SNMP_V2C) << 2 << 3;
   // The second column has no row 2: the rows after it no longer follow the
@@ -386,8 +389,13 @@ void TestSnmpAnswers::bulkWalkHandsOutRowsAsGetNextWould()
   const FakeBehaviour full = serve(mib);
   FakeAgent agent([full, cap](const FakeRequest& r) -> std::optional<FakeResponse> {
     std::optional<FakeResponse> response = full(r);
+    if (cap == 0 && r.pduType == kGetBulk) {
+      response->errorStatus = 5;
+      response->errorIndex = 1;
+      return response;
+    }
     const size_t most = static_cast<size_t>(cap) * r.oids.size();
-    if (response->varbinds.size() > most)
+    if (r.pduType == kGetBulk && response->varbinds.size() > most)
       response->varbinds.resize(most);
     return response;
   });
