@@ -89,7 +89,7 @@ std::unique_ptr<TFM_Firmware> TestFirmwarePage::openFilled(PageFixture& fx, cons
   auto page = fx.open<TFM_Firmware>();
   // Filled only once its reads are in, so no read overwrites the entries;
   // no page at all when they never finish.
-  if (!QTest::qWaitFor([&] { return !page->anyBindingBusy(); }, 5000))
+  if (!page->settled())
     return nullptr;
   fill(*page, server, password);
   return page;
@@ -300,7 +300,7 @@ void TestFirmwarePage::staysOpenWhileAnUpdateRuns()
   QTRY_VERIFY_WITH_TIMEOUT(isEnabled(*page, "Bt_CUpload"), 20000);
   QCOMPARE(status(*page), "Update SSL certificate success!");
   // the restart command's own answer comes in before the page lets go
-  QTRY_VERIFY_WITH_TIMEOUT(!page->anyBindingBusy(), 10000);
+  QVERIFY(waitUntilSettled(*page, 10000));
   page->close();
   QVERIFY(page->isHidden());
 }
