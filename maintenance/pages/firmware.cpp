@@ -1,9 +1,7 @@
 #include "firmware.h"
 
-#include "backupoffer.h"
-#include "errors.h"
-#include "optionlist.h"
 #include "hostaddress.h"
+#include "optionlist.h"
 #include "pagetexts.h"
 #include "prompter.h"
 #include "request2edits.h"
@@ -12,7 +10,6 @@
 
 #include <QDir>
 #include <QLoggingCategory>
-#include <QTimer>
 
 using namespace std::chrono_literals;
 
@@ -20,10 +17,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcFirmware, "qap.pages.firmware")
 
-const QxOptionList FirmwareUpdateOptions{{1, "firmwareupgrade"}, {2, "nothing"}};
-const QxOptionList CertificateUpdateOptions{{1, "sslcertupdate"}, {2, "nothing"}};
-const QxOptionList RestartOptions{{2, "Nothing"}, {1, "Reboot"}};
-const QxOptionList FactoryDefaultOptions{{2, "Nothing"}, {1, "Reset"}};
+const QxOptionList kFirmwareUpdateOptions{{1, "firmwareupgrade"}, {2, "nothing"}};
+const QxOptionList kCertificateUpdateOptions{{1, "sslcertupdate"}, {2, "nothing"}};
+const QxOptionList kRestartOptions{{2, "Nothing"}, {1, "Reboot"}};
+const QxOptionList kFactoryDefaultOptions{{2, "Nothing"}, {1, "Reset"}};
 
 const QxSNMPVarDef kFtpTable[] = {
     {"1.3.6.1.4.1.171.11.37.4.4.3.2.1", "uFTPSrvIP", SYN_DISPLAYSTR, ACC_READWRITE},
@@ -37,26 +34,25 @@ const QxSNMPVarDef kVersionTable[] = {
 };
 const QxSNMPVarDef kFirmwareTable[] = {
     {"1.3.6.1.4.1.171.11.37.4.4.3.2.5.1", "uFirmwareImageName", SYN_DISPLAYSTR, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.4.3.2.5.2", "uFirmwareUpdate", SYN_INTEGER, ACC_READWRITE, &FirmwareUpdateOptions},
+    {"1.3.6.1.4.1.171.11.37.4.4.3.2.5.2", "uFirmwareUpdate", SYN_INTEGER, ACC_READWRITE, &kFirmwareUpdateOptions},
     {},
 };
 const QxSNMPVarDef kCertificateTable[] = {
     {"1.3.6.1.4.1.171.11.37.4.4.3.2.4.1", "uSSLCertFileName", SYN_DISPLAYSTR, ACC_READWRITE},
     {"1.3.6.1.4.1.171.11.37.4.4.3.2.4.2", "uSSLKeyFileName", SYN_DISPLAYSTR, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.4.3.2.4.3", "uSSLCertUpdate", SYN_INTEGER, ACC_READWRITE, &CertificateUpdateOptions},
+    {"1.3.6.1.4.1.171.11.37.4.4.3.2.4.3", "uSSLCertUpdate", SYN_INTEGER, ACC_READWRITE, &kCertificateUpdateOptions},
     {},
 };
 const QxSNMPVarDef kRestartTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.4.2.1", "Restart", SYN_INTEGER, ACC_READWRITE, &RestartOptions},
-    {"1.3.6.1.4.1.171.11.37.4.4.2.2", "FactoryDefault", SYN_INTEGER, ACC_INVALID, &FactoryDefaultOptions},
+    {"1.3.6.1.4.1.171.11.37.4.4.2.1", "Restart", SYN_INTEGER, ACC_READWRITE, &kRestartOptions},
+    {"1.3.6.1.4.1.171.11.37.4.4.2.2", "FactoryDefault", SYN_INTEGER, ACC_INVALID, &kFactoryDefaultOptions},
     {},
 };
 
-enum FtpIndex { FtpServerVar = 0, FtpUserVar = 1, FtpPasswordVar = 2 };
-enum FirmwareIndex { ImageNameVar = 0, FirmwareUpdateVar = 1 };
-enum CertificateIndex { CertificateNameVar = 0, KeyNameVar = 1, CertificateUpdateVar = 2 };
-constexpr int kUpdateIndex = 0;   // "firmwareupgrade", "sslcertupdate"
-constexpr int kRebootIndex = 1;   // "Reboot"
+enum FtpVar { FtpServerVar, FtpUserVar, FtpPasswordVar };
+enum FirmwareVar { ImageNameVar, FirmwareUpdateVar };
+enum CertificateVar { CertificateNameVar, KeyNameVar, CertificateUpdateVar };
+constexpr int kRestartVar = 0;
 
 constexpr auto kFirmwareTimeout = 150s;
 constexpr auto kCertificateTimeout = 300s;
@@ -81,58 +77,34 @@ QString tooLong(const QString& what, int length)
 
 }  // namespace
 
-TFM_Firmware::TFM_Firmware(QWidget* parent) : QxPage(parent), ui_(std::make_unique<Ui::TFM_Firmware>())
+TFM_Firmware::TFM_Firmware(QWidget* parent) : QxConfigTransferPage(parent), ui_(std::make_unique<Ui::TFM_Firmware>())
 {
   ui_->setupUi(this);
   setUpPage(ui_->StatusBar, {ui_->Bt_Upload, ui_->Bt_CUpload});
   for (QWidget* hidden : std::initializer_list<QWidget*>{ui_->CB_FwUpdt, ui_->CB_SslUpdt, ui_->CB_Reboot})
     hidden->hide();
+
+  ftp_ = &declare(qap::table(kFtpTable)
+                      .edit(FtpServerVar, "Ed_FtpSrv")
+                      .edit(FtpUserVar, "Ed_UserName")
+                      .edit(FtpPasswordVar, "Ed_Password"));
+  // The version is shown for information; without it the page can still update.
+  version_ = &declare(qap::table(kVersionTable).outsideApply().edit(0, "Ed_FwVersion"));
+  firmware_ = &declare(qap::table(kFirmwareTable).timeout(kFirmwareTimeout).command().statusTarget(statusPanel()));
+  certificate_ = &declare(qap::table(kCertificateTable).timeout(kCertificateTimeout).command());
+  restart_ = &declare(qap::table(kRestartTable).command());
+
+  restartDelay_.setSingleShot(true);
+  restartDelay_.setInterval(kRestartDelayMs);
+  connect(&restartDelay_, &QTimer::timeout, this, &TFM_Firmware::restartAfterFirmware);
   connect(ui_->Bt_Browse, &QPushButton::clicked, this, [this] { browse(ui_->Ed_UpgFile); });
   connect(ui_->Bt_CBrowse, &QPushButton::clicked, this, [this] { browse(ui_->EDT_Certificate); });
   connect(ui_->Bt_KBrowse, &QPushButton::clicked, this, [this] { browse(ui_->EDT_Key); });
   connect(ui_->Bt_Upload, &QPushButton::clicked, this, &TFM_Firmware::Bt_UploadClick);
   connect(ui_->Bt_CUpload, &QPushButton::clicked, this, &TFM_Firmware::Bt_CUploadClick);
-  FormCreate();
 }
 
 TFM_Firmware::~TFM_Firmware() = default;
-
-void TFM_Firmware::FormCreate()
-{
-  guarded("firmware page", [this] {
-    ftp_ = &addBinding(qap::table(kFtpTable));
-    ftp_->BindEdit(FtpServerVar, QStringLiteral("%s"), {ui_->Ed_FtpSrv});
-    ftp_->BindEdit(FtpUserVar, QStringLiteral("%s"), {ui_->Ed_UserName});
-    ftp_->BindEdit(FtpPasswordVar, QStringLiteral("%s"), {ui_->Ed_Password});
-    ftp_->OnWriteDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { ftpWritten(result); };
-    ftp_->Refresh();
-
-    // The version is shown for information; without it the page can still update.
-    version_ = &addBinding(qap::table(kVersionTable).outsideApply());
-    version_->BindEdit(0, QStringLiteral("%s"), {ui_->Ed_FwVersion});
-    version_->Refresh();
-
-    firmware_ = &addBinding(qap::table(kFirmwareTable).timeout(kFirmwareTimeout).command().statusTarget(statusPanel()));
-    firmware_->BindEdit(ImageNameVar, QStringLiteral("%s"), {ui_->Ed_UpgFile});
-    firmware_->BindControl(FirmwareUpdateVar, ui_->CB_FwUpdt);
-    firmware_->OnWriteDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { firmwareDone(result); };
-
-    certificate_ = &addBinding(qap::table(kCertificateTable).timeout(kCertificateTimeout).command());
-    certificate_->BindEdit(CertificateNameVar, QStringLiteral("%s"), {ui_->EDT_Certificate});
-    certificate_->BindEdit(KeyNameVar, QStringLiteral("%s"), {ui_->EDT_Key});
-    certificate_->BindControl(CertificateUpdateVar, ui_->CB_SslUpdt);
-    certificate_->OnWriteDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { certificateDone(result); };
-
-    restart_ = &addBinding(qap::table(kRestartTable).command());
-    restart_->BindControl(0, ui_->CB_Reboot);
-  });
-}
-
-bool TFM_Firmware::closeQuery()
-{
-  // The device is fetching files and will restart; the page stays to see it through.
-  return update_ == Update::None;
-}
 
 void TFM_Firmware::browse(QLineEdit* field)
 {
@@ -157,10 +129,13 @@ bool TFM_Firmware::checkFtpTexts()
                          tooLong(QStringLiteral("password"), kNameLength), qap::texts::Warning);
 }
 
+qap::Values TFM_Firmware::ftpEntries() const
+{
+  return {ui_->Ed_FtpSrv->text(), ui_->Ed_UserName->text(), ui_->Ed_Password->text()};
+}
+
 void TFM_Firmware::Bt_UploadClick()
 {
-  if (!ftp_ || !firmware_ || !restart_ || update_ != Update::None)
-    return;
   if (!checkFtpServer())
     return;
   const QString image = ui_->Ed_UpgFile->text();
@@ -176,33 +151,30 @@ void TFM_Firmware::Bt_UploadClick()
       || !checkDeviceText(ui_->Ed_UpgFile, image, kFileLength, tooLong(QStringLiteral("file name"), kFileLength),
                           qap::texts::Warning))
     return;
+  // What was checked is what is written, whatever the fields show once the backup is done.
+  const qap::Values ftp = ftpEntries();
   // A new firmware may not keep the device's settings: the operator may keep a copy first.
-  if (!qap::offerConfigurationBackup(this))
+  if (!offerConfigurationBackup())
     return;
 
   showStatus(QStringLiteral("Load firmware, please wait...!"));
-  ui_->CB_FwUpdt->setCurrentIndex(kUpdateIndex);
-  update_ = Update::Firmware;
-  setApplyEnabled(false);
+  update_ = holdBusy(QStringLiteral("the device is fetching a new firmware"));
   TFM_Waiting waiting(this);
   waiting.setRestartText(QStringLiteral("Updating firmware file...!"));
   waiting.setWaitText(QStringLiteral("Please wait ...."));
   waiting.setCountVisible(false);
   waiting.setCount(kDownloadCount);
   waiting_ = &waiting;
-  if (!guarded("firmware page, FTP settings", [this] { ftp_->Apply(); }) || !ftp_->Busy)
-    firmwareFailed();
-  if (update_ != Update::None || waiting.count() > 1)
+  startUpdate(ftp, *firmware_, qap::Only{ImageNameVar, FirmwareUpdateVar},
+              qap::Values{image, QStringLiteral("firmwareupgrade")},
+              [this](const qap::Outcome& outcome) { firmwareAnswered(outcome); });
+  if (update_.active() || waiting.count() > 1)
     waiting.exec();
   waiting_ = nullptr;
-  if (update_ == Update::None)
-    setApplyEnabled(true);
 }
 
 void TFM_Firmware::Bt_CUploadClick()
 {
-  if (!ftp_ || !certificate_ || !restart_ || update_ != Update::None)
-    return;
   if (!checkFtpServer())
     return;
   for (QLineEdit* field : {ui_->EDT_Certificate, ui_->EDT_Key}) {
@@ -222,32 +194,30 @@ void TFM_Firmware::Bt_CUploadClick()
     return;
 
   showStatus(QStringLiteral("Load file, please wait...!"));
-  ui_->CB_SslUpdt->setCurrentIndex(kUpdateIndex);
-  update_ = Update::Certificate;
-  setApplyEnabled(false);
-  if (!guarded("firmware page, FTP settings", [this] { ftp_->Apply(); }) || !ftp_->Busy)
-    certificateFailed();
+  update_ = holdBusy(QStringLiteral("the device is fetching a certificate"));
+  startUpdate(ftpEntries(), *certificate_, qap::Only{CertificateNameVar, KeyNameVar, CertificateUpdateVar},
+              qap::Values{ui_->EDT_Certificate->text(), ui_->EDT_Key->text(), QStringLiteral("sslcertupdate")},
+              [this](const qap::Outcome& outcome) { certificateAnswered(outcome); });
 }
 
-void TFM_Firmware::ftpWritten(const QxSNMPError& result)
+void TFM_Firmware::startUpdate(const qap::Values& ftp, QxSNMPRequest2Edits& update, const qap::Only& vars,
+                               const qap::Values& values, Done done)
 {
-  const Update update = update_;
-  if (update == Update::None)
-    return;
-  if (result.Code != QX_OK) {
-    // The device would fetch from a server it was never told about.
-    qCInfo(lcFirmware).noquote() << "FTP settings not written:" << result.Message;
-    update == Update::Firmware ? firmwareFailed() : certificateFailed();
-    return;
-  }
-  QxSNMPRequest2Edits* binding = update == Update::Firmware ? firmware_ : certificate_;
-  if (!guarded("firmware page, update", [binding] { binding->Apply(); }) || !binding->Busy)
-    update == Update::Firmware ? firmwareFailed() : certificateFailed();
+  sendWrite(*ftp_, qap::Only{FtpServerVar, FtpUserVar, FtpPasswordVar}, ftp,
+            [this, &update, vars, values, done](const qap::Outcome& outcome) {
+              if (!outcome.ok()) {
+                // The device would fetch from a server it was never told about.
+                qCInfo(lcFirmware).noquote() << "FTP settings not written:" << outcome.result.Message;
+                done(outcome);
+                return;
+              }
+              sendWrite(update, vars, values, done);
+            });
 }
 
 void TFM_Firmware::firmwareFailed()
 {
-  update_ = Update::None;
+  update_.release();
   showStatus(QStringLiteral("Update firmware fail!  Please check FTP server and file name."));
   warn(QStringLiteral("Write file fail!Please try again!"));
   // The waiting dialog closes at its next checks.
@@ -257,54 +227,50 @@ void TFM_Firmware::firmwareFailed()
 
 void TFM_Firmware::certificateFailed()
 {
-  update_ = Update::None;
+  update_.release();
   showStatus(QStringLiteral("Update SSL certificate fail!  Please check FTP server and file name."));
   warn(QStringLiteral("Write file fail!Please restart AP and try again!"));
-  setApplyEnabled(true);
 }
 
 void TFM_Firmware::restartDevice()
 {
-  ui_->CB_Reboot->setCurrentIndex(kRebootIndex);
-  guarded("firmware page, restart", [this] { restart_->Apply(); });
+  sendWrite(*restart_, qap::Only{kRestartVar}, qap::Values{QStringLiteral("Reboot")});
 }
 
-void TFM_Firmware::firmwareDone(const QxSNMPError& result)
+void TFM_Firmware::firmwareAnswered(const qap::Outcome& outcome)
 {
-  if (update_ != Update::Firmware)
-    return;
-  if (result.Code != QX_OK) {
-    qCInfo(lcFirmware).noquote() << "firmware update failed:" << result.Message;
+  if (!outcome.ok()) {
+    qCInfo(lcFirmware).noquote() << "firmware update failed:" << outcome.result.Message;
     firmwareFailed();
     return;
   }
   showStatus(QStringLiteral("Update firmware success!"));
-  QTimer::singleShot(kRestartDelayMs, this, [this] {
-    restartDevice();
-    update_ = Update::None;
-    if (!waiting_)
-      return;
-    waiting_->setCount(kRestartCount);
-    waiting_->showCount();
-    waiting_->setRestartText(QStringLiteral("The device is restarting..."));
-    waiting_->setWaitText(QStringLiteral("Please waiting for "));
-    waiting_->setCountVisible(true);
-  });
+  restartDelay_.start();
 }
 
-void TFM_Firmware::certificateDone(const QxSNMPError& result)
+void TFM_Firmware::restartAfterFirmware()
 {
-  if (update_ != Update::Certificate)
+  restartDevice();
+  update_.release();
+  if (!waiting_)
     return;
-  if (result.Code != QX_OK) {
-    qCInfo(lcFirmware).noquote() << "certificate update failed:" << result.Message;
+  waiting_->setCount(kRestartCount);
+  waiting_->showCount();
+  waiting_->setRestartText(QStringLiteral("The device is restarting..."));
+  waiting_->setWaitText(QStringLiteral("Please waiting for "));
+  waiting_->setCountVisible(true);
+}
+
+void TFM_Firmware::certificateAnswered(const qap::Outcome& outcome)
+{
+  if (!outcome.ok()) {
+    qCInfo(lcFirmware).noquote() << "certificate update failed:" << outcome.result.Message;
     certificateFailed();
     return;
   }
   showStatus(QStringLiteral("Update SSL certificate success!"));
   restartDevice();
-  update_ = Update::None;
+  update_.release();
   TFM_Waiting waiting(this);
   waiting.exec();
-  setApplyEnabled(true);
 }

@@ -4,14 +4,16 @@
 // The page writes the FTP server, user and password, then the file names and
 // the update command; the device answers the command once it has the files.
 // A successful update restarts the device, with the waiting dialog shown
-// until it answers again.
+// until it answers again. Before a firmware update the page offers to save
+// the device's configuration file.
 //
 // The update command goes out only after the FTP settings were written, and
 // only once; the page stays open until the update's outcome is known.
 
-#include "page.h"
+#include "configtransfer.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 
 namespace Ui {
@@ -20,43 +22,45 @@ class TFM_Firmware;
 class QLineEdit;
 class QxSNMPRequest2Edits;
 class TFM_Waiting;
-struct QxSNMPError;
 
-class TFM_Firmware : public QxPage {
+class TFM_Firmware : public QxConfigTransferPage {
   Q_OBJECT
 public:
   explicit TFM_Firmware(QWidget* parent = nullptr);
   ~TFM_Firmware() override;
 
-protected:
-  bool closeQuery() override;
-
 private:
-  enum class Update { None, Firmware, Certificate };
-
-  void FormCreate();
   void browse(QLineEdit* field);
   void Bt_UploadClick();
   void Bt_CUploadClick();
-  // The FTP settings are written; the update command follows only on success.
-  void ftpWritten(const QxSNMPError& result);
-  void firmwareDone(const QxSNMPError& result);
-  void certificateDone(const QxSNMPError& result);
-  void firmwareFailed();
-  void certificateFailed();
-  void restartDevice();
   bool checkFtpServer();
   bool checkFtpTexts();
+  // The FTP server, user and password as checked.
+  qap::Values ftpEntries() const;
+
+  // Writes the FTP settings, then the update; `done` gets the update's
+  // outcome, or the failure of the FTP settings (then no update is sent).
+  void startUpdate(const qap::Values& ftp, QxSNMPRequest2Edits& update, const qap::Only& vars,
+                   const qap::Values& values, Done done);
+  void firmwareAnswered(const qap::Outcome& outcome);
+  void certificateAnswered(const qap::Outcome& outcome);
+  void firmwareFailed();
+  void certificateFailed();
+  // A while after the device took the new firmware: the restart.
+  void restartAfterFirmware();
+  void restartDevice();
 
   std::unique_ptr<Ui::TFM_Firmware> ui_;
-  // Owned by the page base.
-  QxSNMPRequest2Edits* ftp_ = nullptr;
-  QxSNMPRequest2Edits* version_ = nullptr;
-  QxSNMPRequest2Edits* firmware_ = nullptr;
-  QxSNMPRequest2Edits* certificate_ = nullptr;
-  QxSNMPRequest2Edits* restart_ = nullptr;
+  // Declared in the constructor, owned by the page base.
+  QxSNMPRequest2Edits* ftp_;
+  QxSNMPRequest2Edits* version_;
+  QxSNMPRequest2Edits* firmware_;
+  QxSNMPRequest2Edits* certificate_;
+  QxSNMPRequest2Edits* restart_;
 
-  Update update_ = Update::None;
+  // While an update runs, from the first write until its outcome is known.
+  BusyHold update_;
+  QTimer restartDelay_{this};
   // The firmware update's waiting dialog, open while the device fetches the image.
   QPointer<TFM_Waiting> waiting_;
 };

@@ -1,6 +1,5 @@
 #include "system.h"
 
-#include "backupoffer.h"
 #include "errors.h"
 #include "optionlist.h"
 #include "request2edits.h"
@@ -20,10 +19,10 @@ const QxSNMPVarDef kRestartTable[] = {
     {"1.3.6.1.4.1.171.11.37.4.4.2.2", "FactoryDefault", SYN_INTEGER, ACC_READWRITE, &kFactoryDefaultOptions},
     {},
 };
-constexpr int kRestartVar = 0;
-constexpr int kFactoryDefaultVar = 1;
-// "Reboot" and "Reset": the commands' items in their lists.
-constexpr int kCommandIndex = 1;
+enum CommandVar { RestartVar, FactoryDefaultVar };
+
+const QString kReboot = QStringLiteral("Reboot");
+const QString kReset = QStringLiteral("Reset");
 
 const QString kConfirm = QStringLiteral("Device will reboot, continue?");
 const QString kRebooting = QStringLiteral("System is rebooting, please waiting.....");
@@ -33,7 +32,7 @@ const QString kDefaultAddress = QStringLiteral("The system IP will be 192.168.0.
 
 }  // namespace
 
-TFM_Sytem::TFM_Sytem(QWidget* parent) : QxPage(parent), ui_(std::make_unique<Ui::TFM_Sytem>())
+TFM_Sytem::TFM_Sytem(QWidget* parent) : QxConfigTransferPage(parent), ui_(std::make_unique<Ui::TFM_Sytem>())
 {
   ui_->setupUi(this);
   setUpPage(ui_->StatusBar, {ui_->Button1, ui_->Button2});
@@ -41,39 +40,36 @@ TFM_Sytem::TFM_Sytem(QWidget* parent) : QxPage(parent), ui_(std::make_unique<Ui:
   setReadFailure(ReadFailure::KeepApply);
   ui_->CB_Restart->hide();
   ui_->CB_Restore->hide();
-  connect(ui_->Button1, &QPushButton::clicked, this, &TFM_Sytem::Button1Click);
-  connect(ui_->Button2, &QPushButton::clicked, this, &TFM_Sytem::Button2Click);
-  FormCreate();
+
+  // Commands: sent once, so that a lost answer never restarts twice. The
+  // lists show the device's idle values.
+  restart_ = &declare(qap::table(kRestartTable)
+                          .command()
+                          .readWithPage()
+                          .statusTarget(statusPanel())
+                          .control(RestartVar, "CB_Restart")
+                          .control(FactoryDefaultVar, "CB_Restore"));
+  factoryReset_ = &declare(qap::table(kRestartTable).command().statusTarget(statusPanel()));
+
+  connect(ui_->Button1, &QPushButton::clicked, this, &TFM_Sytem::restartClicked);
+  connect(ui_->Button2, &QPushButton::clicked, this, &TFM_Sytem::factoryResetClicked);
 }
 
 TFM_Sytem::~TFM_Sytem() = default;
 
-void TFM_Sytem::FormCreate()
+bool TFM_Sytem::sendCommand(QxSNMPRequest2Edits& binding, int var, const QString& value)
 {
-  guarded("system page", [this] {
-    // Both are commands: sent once, so that a lost answer never restarts twice.
-    restart_ = &addBinding(qap::table(kRestartTable).command().statusTarget(statusPanel()));
-    restart_->BindControl(kRestartVar, ui_->CB_Restart);
-    restart_->BindControl(kFactoryDefaultVar, ui_->CB_Restore);
-    restart_->OnWriteDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { commandDone(result); };
-    restart_->Refresh();
+  // A request that cannot go out says so at once.
+  auto sent = std::make_shared<bool>(true);
+  sendWrite(binding, qap::Only{var}, qap::Values{value}, [this, sent](const qap::Outcome& outcome) {
+    *sent = outcome.sent;
+    if (outcome.sent)
+      commandAnswered(outcome.result);
   });
+  return *sent;
 }
 
-bool TFM_Sytem::sendCommand(int command)
-{
-  QxSNMPVarList& vars = restart_->Request.Vars;
-  vars.Item(kRestartVar).Access = command == kRestartVar ? ACC_READWRITE : ACC_INVALID;
-  vars.Item(kFactoryDefaultVar).Access = command == kFactoryDefaultVar ? ACC_READWRITE : ACC_INVALID;
-  bool sent = false;
-  guarded("system page, command", [this, &sent] {
-    restart_->Apply();
-    sent = restart_->Busy;
-  });
-  return sent;
-}
-
-void TFM_Sytem::commandDone(const QxSNMPError& result)
+void TFM_Sytem::commandAnswered(const QxSNMPError& result)
 {
   // The device answers before it restarts; a failure is shown once the
   // waiting dialog has closed.
@@ -90,30 +86,23 @@ void TFM_Sytem::showWaiting(const QString& caption, const QString& restartText)
   waiting.exec();
 }
 
-void TFM_Sytem::Button1Click()
+void TFM_Sytem::restartClicked()
 {
-  if (!restart_)
-    return;
-  ui_->CB_Restart->setCurrentIndex(kCommandIndex);
   if (!confirm(kConfirm))
     return;
-  if (sendCommand(kRestartVar))
+  if (sendCommand(*restart_, RestartVar, kReboot))
     showWaiting(kRebooting);
 }
 
-void TFM_Sytem::Button2Click()
+void TFM_Sytem::factoryResetClicked()
 {
-  if (!restart_)
-    return;
-  ui_->CB_Restart->setCurrentIndex(kCommandIndex);
-  ui_->CB_Restore->setCurrentIndex(kCommandIndex);
   if (!confirm(kConfirm))
     return;
   // The defaults replace the device's settings: the operator may keep a copy first.
-  if (!qap::offerConfigurationBackup(this))
+  if (!offerConfigurationBackup())
     return;
   // The defaults take effect with the restart that follows at once; the
   // device does not restart on the factory reset alone.
-  if (sendCommand(kFactoryDefaultVar) && sendCommand(kRestartVar))
+  if (sendCommand(*factoryReset_, FactoryDefaultVar, kReset) && sendCommand(*restart_, RestartVar, kReboot))
     showWaiting(kResetRebooting, kDefaultAddress);
 }

@@ -3,9 +3,10 @@
 // restores its factory settings and restarts it, each after a confirmation,
 // then waits with the waiting dialog until the device answers again (or
 // until the dialog gives up, as after a factory reset that moves the device
-// to its default address).
+// to its default address). Before a factory reset the page offers to save
+// the device's configuration file.
 
-#include "page.h"
+#include "configtransfer.h"
 
 #include <memory>
 
@@ -15,23 +16,24 @@ class TFM_Sytem;
 class QxSNMPRequest2Edits;
 struct QxSNMPError;
 
-class TFM_Sytem : public QxPage {
+class TFM_Sytem : public QxConfigTransferPage {
   Q_OBJECT
 public:
   explicit TFM_Sytem(QWidget* parent = nullptr);
   ~TFM_Sytem() override;
 
 private:
-  void FormCreate();
-  void Button1Click();
-  void Button2Click();
+  void restartClicked();
+  void factoryResetClicked();
 
-  // Writes the one command switched in; false when nothing was sent.
-  bool sendCommand(int command);
-  void commandDone(const QxSNMPError& result);
+  // Sends the one command; false when nothing went out.
+  bool sendCommand(QxSNMPRequest2Edits& binding, int var, const QString& value);
+  void commandAnswered(const QxSNMPError& result);
   void showWaiting(const QString& caption, const QString& restartText = {});
 
   std::unique_ptr<Ui::TFM_Sytem> ui_;
-  // Owned by the page base.
-  QxSNMPRequest2Edits* restart_ = nullptr;
+  // Declared in the constructor, owned by the page base. Each command is a
+  // binding of its own, so that both can be out at once.
+  QxSNMPRequest2Edits* restart_;
+  QxSNMPRequest2Edits* factoryReset_;
 };

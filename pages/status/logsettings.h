@@ -13,7 +13,6 @@ namespace Ui {
 class TLogSetForm;
 }
 class QxSNMPRequest2Edits;
-struct QxSNMPError;
 
 class TLogSetForm : public QxPage {
   Q_OBJECT
@@ -26,20 +25,12 @@ protected:
   void pageRules() override;
 
 private:
-  void FormCreate();
-  void CB_SMTPStatusClick();
   void Bt_ApplyClick();
-  void Bt_CancelClick();
-  void smtpWriteDone(const QxSNMPError& result);
-
   // Refuses the first invalid entry with its message; true when all are valid.
   bool checkEntries();
-  // The device's "no server" is shown as an empty field.
-  void showNoServerEmpty();
-  void setMaxLengths();
 
   std::unique_ptr<Ui::TLogSetForm> ui_;
-  // Owned by the page base.
-  QxSNMPRequest2Edits* log_ = nullptr;
-  QxSNMPRequest2Edits* smtp_ = nullptr;
+  // Declared in the constructor, owned by the page base.
+  QxSNMPRequest2Edits* log_;
+  QxSNMPRequest2Edits* smtp_;
 };

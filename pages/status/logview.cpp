@@ -33,8 +33,6 @@ const QxSNMPVarDef kClearTable[] = {
 };
 
 const QString kLogFile = QStringLiteral("LogFile.RD");
-constexpr int kGetIndex = 0;
-constexpr int kClearIndex = 1;
 
 // The device may answer the request only once it has sent the log.
 constexpr auto kFetchTimeout = 10s;
@@ -53,67 +51,50 @@ TLogForm::TLogForm(QWidget* parent) : QxPage(parent), ui_(std::make_unique<Ui::T
        std::initializer_list<QWidget*>{ui_->ServerEdit, ui_->FileNameEdit, ui_->GetCoBox, ui_->Bt_Clear, ui_->GetBtn})
     hidden->hide();
   ApplyReportStyle(ui_->ViewListView);
+
+  // Both are commands, read once when the page opens. A failed read of the
+  // transfer settings says "Get file fail!" and keeps "Clear" usable.
+  transfer_ = &declare(qap::table(kTransferTable).timeout(kFetchTimeout).command().outsideApply());
+  clear_ = &declare(qap::table(kClearTable).command());
+
   connect(&log_, &qap::FileFromDevice::received, this, &TLogForm::logReceived);
-  connect(ui_->GetBtn, &QPushButton::clicked, this, &TLogForm::GetBtnClick);
+  connect(ui_->GetBtn, &QPushButton::clicked, this, &TLogForm::fetchLog);
   connect(ui_->Clear_Btn, &QPushButton::clicked, this, &TLogForm::Clear_BtnClick);
-  connect(ui_->CloseBtn, &QPushButton::clicked, this, &TLogForm::CloseBtnClick);
-  FormCreate();
+  connect(ui_->CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TLogForm::~TLogForm() = default;
 
-void TLogForm::FormCreate()
+void TLogForm::opening()
 {
   // Without its TFTP server the page cannot receive the log: it says so and
   // closes before it sends anything.
   if (!log_.listen()) {
     warn(log_.transfer().initErrorText());
-    closeAtOnce_ = true;
+    reject();
     return;
   }
-
   showStatus(qap::texts::Refreshing);
-  guarded("log view", [this] {
-    // A failed read of the transfer settings says "Get file fail!" and keeps "Clear" usable.
-    fetch_ = &addBinding(qap::table(kTransferTable).timeout(kFetchTimeout).command().outsideApply());
-    fetch_->OnReadDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { TransferReadDone(result); };
-    fetch_->OnWriteDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { FetchWriteDone(result); };
-    fetch_->BindEdit(ServerVar, QStringLiteral("%s"), {ui_->ServerEdit});
-    fetch_->BindEdit(FileNameVar, QStringLiteral("%s"), {ui_->FileNameEdit});
-    fetch_->BindControl(GetLogVar, ui_->GetCoBox);
-    fetch_->Refresh();
-
-    clear_ = &addBinding(qap::table(kClearTable).command());
-    clear_->OnWriteDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { ClearWriteDone(result); };
-    clear_->BindControl(0, ui_->Bt_Clear);
-    clear_->Refresh();
+  // The fetch writes the transfer settings, so it follows their read.
+  sendRead(*transfer_, [this](const qap::Outcome& outcome) {
+    if (outcome.ok())
+      fetchLog();
+    else
+      showStatus(kGetFail);
   });
+  sendRead(*clear_);
 }
 
 void TLogForm::showEvent(QShowEvent* event)
 {
   QxPage::showEvent(event);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  if (closeAtOnce_)
-    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
-void TLogForm::TransferReadDone(const QxSNMPError& result)
+void TLogForm::fetchLog()
 {
-  // The fetch writes the same binding, so it follows the read.
-  if (result.Code != QX_OK) {
-    showStatus(kGetFail);
+  if (log_.isWaiting())
     return;
-  }
-  GetBtnClick();
-}
-
-void TLogForm::GetBtnClick()
-{
-  if (!fetch_ || log_.isWaiting())
-    return;
-  ui_->FileNameEdit->setText(kLogFile);
-  ui_->ServerEdit->clear();
   const qap::MainWindowAccess* main = qap::mainWindow();
   QString server;
   if (!PickServerAddress(server, main ? main->deviceAddress() : QString(), main ? main->subnetMask() : QString(),
@@ -121,26 +102,22 @@ void TLogForm::GetBtnClick()
     showStatus(kGetFail);
     return;
   }
-  ui_->ServerEdit->setText(server);
   // The last log's file goes first, so that it can never pass for this one.
   if (!log_.expect(QxSNMPDevice.Address, kLogFile, kFetchTimeout)) {
     showStatus(log_.transfer().errorMessage());
     return;
   }
-  ui_->GetCoBox->setCurrentIndex(kGetIndex);
-  guarded("log view, fetch", [this] { fetch_->Apply(); });
-  if (!fetch_->Busy) {
-    log_.abandon();
-    showStatus(kGetFail);
-  }
+  sendWrite(*transfer_, qap::Only{ServerVar, FileNameVar, GetLogVar},
+            qap::Values{server, kLogFile, QStringLiteral("Get")},
+            [this](const qap::Outcome& outcome) { fetchAnswered(outcome); });
 }
 
-void TLogForm::FetchWriteDone(const QxSNMPError& result)
+void TLogForm::fetchAnswered(const qap::Outcome& outcome)
 {
   // A log that already came is shown whatever the answer says.
   if (!log_.isWaiting())
     return;
-  if (result.Code != QX_OK) {
+  if (!outcome.ok()) {
     log_.abandon();
     showStatus(kGetFail);
     return;
@@ -174,25 +151,10 @@ void TLogForm::showLog(const QByteArray& content)
 
 void TLogForm::Clear_BtnClick()
 {
-  if (!clear_)
-    return;
-  ui_->Bt_Clear->setCurrentIndex(kClearIndex);
   // The view empties at once; the device's answer only tells whether its log did.
   ui_->ViewListView->clear();
-  setApplyEnabled(false);
-  guarded("log view, clear", [this] { clear_->Apply(); });
-  if (!clear_->Busy)
-    setApplyEnabled(true);
-}
-
-void TLogForm::ClearWriteDone(const QxSNMPError& result)
-{
-  setApplyEnabled(true);
-  if (result.Code != QX_OK)
-    showStatus(QStringLiteral("Clear log fail!"));
-}
-
-void TLogForm::CloseBtnClick()
-{
-  close();
+  sendWrite(*clear_, qap::Only{0}, qap::Values{QStringLiteral("Clear")}, [this](const qap::Outcome& outcome) {
+    if (!outcome.ok())
+      showStatus(QStringLiteral("Clear log fail!"));
+  });
 }

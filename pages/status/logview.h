@@ -12,7 +12,6 @@ namespace Ui {
 class TLogForm;
 }
 class QxSNMPRequest2Edits;
-struct QxSNMPError;
 
 class TLogForm : public QxPage {
   Q_OBJECT
@@ -21,17 +20,17 @@ public:
   ~TLogForm() override;
 
 protected:
+  // Opens the page's TFTP server (without it the page says why and closes),
+  // reads the transfer settings and fetches the log.
+  void opening() override;
   // The window may grow (long messages) once it has its first size.
   void showEvent(QShowEvent* event) override;
 
 private:
-  void FormCreate();
-  void TransferReadDone(const QxSNMPError& result);
-  void GetBtnClick();
-  void FetchWriteDone(const QxSNMPError& result);
+  // Asks the device to send its log to the page's server.
+  void fetchLog();
+  void fetchAnswered(const qap::Outcome& outcome);
   void Clear_BtnClick();
-  void ClearWriteDone(const QxSNMPError& result);
-  void CloseBtnClick();
 
   // The fetch's outcome: the log as the server received it, or "Get file
   // fail!" when the transfer failed or did not come.
@@ -40,8 +39,7 @@ private:
 
   std::unique_ptr<Ui::TLogForm> ui_;
   qap::FileFromDevice log_;
-  bool closeAtOnce_ = false;
-  // Owned by the page base.
-  QxSNMPRequest2Edits* fetch_ = nullptr;
-  QxSNMPRequest2Edits* clear_ = nullptr;
+  // Declared in the constructor, owned by the page base.
+  QxSNMPRequest2Edits* transfer_;
+  QxSNMPRequest2Edits* clear_;
 };

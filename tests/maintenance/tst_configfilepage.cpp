@@ -4,7 +4,6 @@
 // before anything is sent, failed and refused writes, a transfer that never
 // reaches the page, the page staying open until the outcome is known, a
 // server that cannot listen; and the backup offer before a risky operation.
-#include "backupoffer.h"
 #include "configfile.h"
 #include "mainwindowstandin.h"
 #include "pagefixture.h"
@@ -36,6 +35,26 @@ bool writeFile(const QString& path, const QByteArray& bytes)
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+// Enters a local path as the person does: the file to send is typed, the
+// file to save into is picked with its "Browse" (the field takes no typing).
+void enterPath(PageFixture& fx, QWidget& page, const QString& field, const QString& path)
+{
+  if (field == QLatin1String("Ed_UpgFile")) {
+    type(page, field, path);
+  } else if (!path.isEmpty()) {
+    fx.prompter.queueFileNames({path});
+    click(page, "Bt_SavBrw");
+  }
+}
+
+// A page that offers the backup before a risky operation, as the firmware
+// and system pages do.
+class OfferingPage : public QxConfigTransferPage {
+public:
+  OfferingPage() : QxConfigTransferPage(nullptr) {}
+  bool offer() { return offerConfigurationBackup(); }
+};
 
 }  // namespace
 
@@ -83,8 +102,7 @@ bool TestCfgFilePage::start(PageFixture& fx, const QString& scenario, quint16 de
 
 bool TestCfgFilePage::save(PageFixture& fx, QWidget& page, const QString& path)
 {
-  fx.prompter.queueFileNames({path});
-  click(page, "Bt_SavBrw");
+  enterPath(fx, page, "Ed_SaveFile", path);
   const int shown = int(fx.prompter.shown.size());
   click(page, "Bt_Upload");
   return QTest::qWaitFor([&] { return fx.prompter.shown.size() > shown; }, 30000)
@@ -141,7 +159,7 @@ void TestCfgFilePage::refusesBeforeWriting()
   QDir::setCurrent(dir_.path());
   QVERIFY(writeFile(dir_.filePath("local.cfg"), "{}"));
   auto page = fx.open<TFM_CfgFile>();
-  page->findChild<QLineEdit*>(field)->setText(text.contains("%1") ? text.arg(dir_.path()) : text);
+  enterPath(fx, *page, field, text.contains("%1") ? text.arg(dir_.path()) : text);
   click(*page, button);
   QDir::setCurrent(previous);
   QCOMPARE(fx.messages(), QStringList{message});
@@ -266,7 +284,7 @@ void TestCfgFilePage::staysOpenUntilTheOutcomeIsKnown()
   PageFixture fx;
   QVERIFY2(start(fx), qPrintable(fx.error()));
   auto page = fx.open<TFM_CfgFile>();
-  page->findChild<QLineEdit*>("Ed_SaveFile")->setText(dir_.filePath("late.cfg"));
+  enterPath(fx, *page, "Ed_SaveFile", dir_.filePath("late.cfg"));
   click(*page, "Bt_Upload");
   fx.sim.pause();
   QVERIFY(!isEnabled(*page, "Bt_OK") && !isEnabled(*page, "Bt_Upload"));
@@ -330,7 +348,8 @@ void TestCfgFilePage::backupOffer()
     fx.prompter.queueAnswers({Button(answer)});
   if (pickFile)
     fx.prompter.queueFileNames({backup});
-  QCOMPARE(qap::offerConfigurationBackup(main.widget()), goesOn);
+  OfferingPage page;
+  QCOMPARE(page.offer(), goesOn);
   QCOMPARE(fx.prompter.unscripted, 0);
   QCOMPARE(QFile::exists(backup), saved);
   if (saved)

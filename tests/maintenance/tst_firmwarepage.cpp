@@ -4,7 +4,8 @@
 // outcomes (success and restart, outdated image, wrong password, missing
 // file, server down), the FTP settings written before the update command and
 // only then, the certificate update, the page staying open while an update
-// runs, and the backup offer before an upgrade.
+// runs, and the backup offer before an upgrade (which writes the entries it
+// checked, whatever the fields show once the backup is done).
 #include "firmware.h"
 #include "ftpfixture.h"
 #include "mainwindowstandin.h"
@@ -89,7 +90,7 @@ std::unique_ptr<TFM_Firmware> TestFirmwarePage::openFilled(PageFixture& fx, cons
   auto page = fx.open<TFM_Firmware>();
   // Filled only once its reads are in, so no read overwrites the entries;
   // no page at all when they never finish.
-  if (!QTest::qWaitFor([&] { return !page->anyBindingBusy(); }, 5000))
+  if (!page->settled())
     return nullptr;
   fill(*page, server, password);
   return page;
@@ -300,7 +301,7 @@ void TestFirmwarePage::staysOpenWhileAnUpdateRuns()
   QTRY_VERIFY_WITH_TIMEOUT(isEnabled(*page, "Bt_CUpload"), 20000);
   QCOMPARE(status(*page), "Update SSL certificate success!");
   // the restart command's own answer comes in before the page lets go
-  QTRY_VERIFY_WITH_TIMEOUT(!page->anyBindingBusy(), 10000);
+  QVERIFY(waitUntilSettled(*page, 10000));
   page->close();
   QVERIFY(page->isHidden());
 }
@@ -323,11 +324,17 @@ void TestFirmwarePage::backupBeforeTheUpgrade()
   const QString backup = dir_.filePath("before-upgrade.cfg");
   fx.prompter.queueAnswers({Button::Yes, Button::Ok});
   fx.prompter.queueFileNames({backup});
+  // The entries change while the backup runs: what was checked is what is written.
+  fx.prompter.onMessage = [&page](const QxScriptedPrompter::Shown& shown) {
+    if (shown.text == QLatin1String("The configuration file saved successfully!"))
+      perform(*page, {"type:Ed_FtpSrv=192.168.0.20", "type:Ed_UpgFile=unchecked.bin"});
+  };
   const int mark = fx.sim.mark();
   WaitingWatcher watcher(QStringLiteral("The device is restarting..."));
   click(*page, "Bt_Upload");
   QCOMPARE(fx.messages(), QStringList({"Configuration File: Save the device's current configuration file before you go on?",
                                        "OK: The configuration file saved successfully!"}));
+  QCOMPARE(texts(*page, {"Ed_FtpSrv", "Ed_UpgFile"}), QStringList({"192.168.0.20", "unchecked.bin"}));
   QFile saved(backup);
   QVERIFY(saved.open(QIODevice::ReadOnly));
   QVERIFY(saved.readAll().contains("qap5100-configuration"));
@@ -335,6 +342,7 @@ void TestFirmwarePage::backupBeforeTheUpgrade()
   QTRY_COMPARE(describeSets(fx.sim.entriesSince(mark)).size(), 5);
   const QStringList sets = describeSets(fx.sim.entriesSince(mark));
   QCOMPARE(sets[1], "4.3.1.3.0=2");
+  QCOMPARE(sets[2], "4.3.2.1.0=192.168.0.10 4.3.2.2.0=fwuser 4.3.2.3.0=fwpass");
   QCOMPARE(sets[3], "4.3.2.5.1.0=QAP5100_v2.20.tfp 4.3.2.5.2.0=1");
   qunsetenv("QAP5100_TFTP_PORT");
 }

@@ -80,11 +80,6 @@ void countFromTwo(TFM_Waiting& dialog)
   dialog.setCount(2);
 }
 
-bool settle(const QxPage& page)
-{
-  return QTest::qWaitFor([&page] { return !page.anyBindingBusy(); }, 10000);
-}
-
 }  // namespace
 
 class TestSystemPage : public QObject {
@@ -139,7 +134,7 @@ bool TestSystemPage::start(Module& module, const SimulatorFixture::Options& opti
     return false;
   module.page = std::make_unique<TFM_Sytem>();
   module.page->show();
-  return settle(*module.page);
+  return waitUntilSettled(*module.page, 10000);
 }
 
 void TestSystemPage::opensWithDeviceValues()
@@ -147,7 +142,7 @@ void TestSystemPage::opensWithDeviceValues()
   PageFixture fx;
   QVERIFY2(fx.start(), qPrintable(fx.error()));
   auto page = fx.open<TFM_Sytem>();
-  QVERIFY(settle(*page));
+  QVERIFY(waitUntilSettled(*page, 10000));
 
   QCOMPARE(page->windowTitle(), "System \\ System Setting");
   QCOMPARE(texts(*page, {"LA_Restart", "LA_Restore"}),
@@ -179,7 +174,7 @@ void TestSystemPage::cancelWritesNothing()
   PageFixture fx;
   QVERIFY2(fx.start(), qPrintable(fx.error()));
   auto page = fx.open<TFM_Sytem>();
-  QVERIFY(settle(*page));
+  QVERIFY(waitUntilSettled(*page, 10000));
   WaitWatch watch;
 
   fx.prompter.queueAnswers({Button::Cancel});
@@ -200,7 +195,7 @@ void TestSystemPage::commandIsSentOnce()
   PageFixture fx;
   QVERIFY2(fx.start(), qPrintable(fx.error()));
   auto page = fx.open<TFM_Sytem>();
-  QVERIFY(settle(*page));
+  QVERIFY(waitUntilSettled(*page, 10000));
   WaitWatch watch([](TFM_Waiting& dialog) {
     dialog.setReadySource([] { return true; });
     dialog.setCount(2);
@@ -213,7 +208,7 @@ void TestSystemPage::commandIsSentOnce()
   const int mark = fx.sim.mark();
   click(*page, "Button1");
   QVERIFY(watch.closed);
-  QVERIFY(settle(*page));
+  QVERIFY(waitUntilSettled(*page, 10000));
   fx.sim.resume();
   QVERIFY(fx.sim.waitForEntries(mark + 1));
   QTest::qWait(500);

@@ -35,15 +35,6 @@ QString pageStatus(const QWidget& page)
   return status(page, "StatusBar1");
 }
 
-// Opens the page and waits for its asynchronous mail read.
-std::unique_ptr<TLogSetForm> openPage(PageFixture& fx)
-{
-  auto page = fx.open<TLogSetForm>();
-  if (!QTest::qWaitFor([&] { return !page->anyBindingBusy(); }, 5000))
-    qWarning("the mail settings' read is still outstanding");
-  return page;
-}
-
 bool mailEditsEnabled(const QWidget& page, bool enabled)
 {
   for (const QString& name : kMailEdits)
@@ -74,7 +65,7 @@ void TestLogSetPage::opensWithDeviceValues()
 {
   PageFixture fx;
   QVERIFY2(fx.start(kConfiguredDevice), qPrintable(fx.error()));
-  auto page = openPage(fx);
+  auto page = fx.open<TLogSetForm>();
 
   QCOMPARE(page->windowTitle(), "Status \\  Log Setting");
   QCOMPARE(texts(*page, kFields), QStringList({"checked", "unchecked", "checked", "192.168.0.9", "checked",
@@ -99,7 +90,7 @@ void TestLogSetPage::mailSwitchEnablesItsFields()
   // A device without a remote log server and with mail off.
   PageFixture fx;
   QVERIFY2(fx.start(), qPrintable(fx.error()));
-  auto page = openPage(fx);
+  auto page = fx.open<TLogSetForm>();
 
   // The device's "no server" shows as an empty field.
   QCOMPARE(text(*page, "LogServerEdit"), "");
@@ -135,9 +126,9 @@ void TestLogSetPage::refusesInvalidEntry()
   QFETCH(bool, focused);
   PageFixture fx;
   QVERIFY2(fx.start(kConfiguredDevice), qPrintable(fx.error()));
-  auto page = openPage(fx);
+  auto page = fx.open<TLogSetForm>();
 
-  page->findChild<QLineEdit*>(field)->setText(text);
+  type(*page, field, text);
   auto* apply = page->findChild<QPushButton*>("Bt_Apply");
   apply->setFocus();
   const int mark = fx.sim.mark();
@@ -155,9 +146,9 @@ void TestLogSetPage::emptyServerAndMailOffWriteNoServerAndSwitchOnly()
 {
   PageFixture fx;
   QVERIFY2(fx.start(kConfiguredDevice), qPrintable(fx.error()));
-  auto page = openPage(fx);
+  auto page = fx.open<TLogSetForm>();
 
-  page->findChild<QLineEdit*>("LogServerEdit")->clear();
+  type(*page, "LogServerEdit", "");
   click(*page, "WirelessLevCeBox");
   click(*page, "CB_SMTPStatus");
   QVERIFY(mailEditsEnabled(*page, false));
@@ -168,7 +159,7 @@ void TestLogSetPage::emptyServerAndMailOffWriteNoServerAndSwitchOnly()
   // The mail switch alone: the device keeps server, sender and recipient.
   QCOMPARE(describeSets(fx.sim.setsSince(mark)),
            QStringList({"6.5.2.3.0=1 6.5.2.4.0=1 6.5.2.5.0=1 6.5.2.1.0=0 6.5.2.2.0=0.0.0.0", "6.5.3.1.0=1"}));
-  QTRY_VERIFY(!page->anyBindingBusy());
+  QVERIFY(waitUntilSettled(*page));
   QCOMPARE(text(*page, "LogServerEdit"), "");
   QCOMPARE(texts(*page, kMailEdits), QStringList({"192.168.0.25", "ap@example.com", "admin@example.com"}));
   QVERIFY(mailEditsEnabled(*page, false));
@@ -180,7 +171,7 @@ void TestLogSetPage::serverAndMailWriteEverything()
 {
   PageFixture fx;
   QVERIFY2(fx.start(), qPrintable(fx.error()));
-  auto page = openPage(fx);
+  auto page = fx.open<TLogSetForm>();
 
   type(*page, "LogServerEdit", "10.0.0.9");
   click(*page, "CB_SMTPStatus");
@@ -208,7 +199,7 @@ void TestLogSetPage::failedLogWriteLeavesMailUnwritten()
   // The device reads the remote server's switch but refuses to take it.
   PageFixture fx;
   QVERIFY2(fx.start(withWriteError("6.5.2.1.0")), qPrintable(fx.error()));
-  auto page = openPage(fx);
+  auto page = fx.open<TLogSetForm>();
 
   const int mark = fx.sim.mark();
   click(*page, "Bt_Apply");
@@ -227,7 +218,7 @@ void TestLogSetPage::refusedMailWriteIsReported()
   // The log settings go through; the device refuses the mail settings.
   PageFixture fx;
   QVERIFY2(fx.start(withWriteError("6.5.3.3.0")), qPrintable(fx.error()));
-  auto page = openPage(fx);
+  auto page = fx.open<TLogSetForm>();
 
   const int mark = fx.sim.mark();
   click(*page, "Bt_Apply");
@@ -252,7 +243,7 @@ void TestLogSetPage::failedReadKeepsApplyDisabled()
   QFETCH(QString, scenario);
   PageFixture fx;
   QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
-  auto page = openPage(fx);
+  auto page = fx.open<TLogSetForm>();
   QVERIFY(!page->anyBindingBusy());
   QVERIFY(!isEnabled(*page, "Bt_Apply"));
   QVERIFY(!pageStatus(*page).isEmpty());

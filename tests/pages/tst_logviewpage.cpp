@@ -5,7 +5,6 @@
 #include "transferpagefixture.h"
 
 #include <QTest>
-#include <QTreeWidget>
 
 using namespace qaptest;
 
@@ -19,13 +18,7 @@ QString pageStatus(const QWidget& page)
 // The rows of the view, "time|type|message" each.
 QStringList rowsOf(const QWidget& page)
 {
-  QStringList rows;
-  const auto* view = page.findChild<QTreeWidget*>("ViewListView");
-  for (int i = 0; i < view->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* item = view->topLevelItem(i);
-    rows << item->text(0) + "|" + item->text(1) + "|" + item->text(2);
-  }
-  return rows;
+  return rows(page, "ViewListView");
 }
 
 // A scenario whose log has these lines (JSON strings).
