@@ -43,7 +43,8 @@ QxCollectionPage::QxCollectionPage(QWidget* parent) : QxPage(parent)
 void QxCollectionPage::declareCollection(const CollectionTables& tables)
 {
   macColumn_ = tables.macColumn;
-  counts_ = &declare(qap::table(tables.counts).bothBands().notReadWithPage().control(0, {"ClientNum_a", "ClientNum_g"}));
+  counts_ = &declare(
+      qap::table(tables.counts).bothBands().notReadWithPage().control(0, {"ClientNum_a", "ClientNum_g"}));
   trigger_ = &declare(qap::table(tables.trigger).bothBands().command());
   table_ = &declare(qap::table(tables.table)
                        .rows(MVT_UMV, 1)

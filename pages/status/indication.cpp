@@ -85,8 +85,8 @@ TFM_Indication::TFM_Indication(QWidget* parent) : QxPage(parent), ui_(std::make_
 
   temperature_ = &declare(qap::table(kTemperature).control(0, "LA_Tempteration"));
   declare(qap::table(kModeColumn).bothBands().synchronous().control(0, {"ED_APModeComboBox_a", "ED_APModeComboBox_g"}));
-  wdsTrigger_ = &declare(qap::table(kTriggerColumn).bothBands().synchronous().command());
-  wdsTable_ = &declare(qap::table(kWdsSignalTable).rows(MVT_UMV, 2).synchronous().notReadWithPage().list("LV_Wds", false));
+  wdsTrigger_ = &declare(qap::table(kTriggerColumn).bothBands().command());
+  wdsTable_ = &declare(qap::table(kWdsSignalTable).rows(MVT_UMV, 2).notReadWithPage().list("LV_Wds", false));
   connect(temperature_, &QxSNMPRequest2Controls::readFinished, this, &TFM_Indication::showTemperature);
 
   temperatureTimer_.setInterval(kTemperatureMs);

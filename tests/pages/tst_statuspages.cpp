@@ -103,9 +103,8 @@ void TestStatusPages::deviceInformationShowsDevice()
   const auto entries = fx.sim.entriesSince(mark);
   QCOMPARE(entries.size(), 1);
   QCOMPARE(entries[0].pdu, "GET");
-  QCOMPARE(oidsOf(entries[0]), QStringList({"1.3.6.1.4.1.171.11.37.4.6.1.2.1.1.2", "1.3.6.1.4.1.171.11.37.4.6.1.2.1.2.2",
-                              "1.3.6.1.4.1.171.11.37.4.6.1.2.1.3.2", "1.3.6.1.4.1.171.11.37.4.6.1.2.1.4.2",
-                              "1.3.6.1.4.1.171.11.37.4.6.1.2.1.5.2"}));
+  QCOMPARE(oidsOf(entries[0]), QStringList({deviceOid("6.1.2.1.1.2"), deviceOid("6.1.2.1.2.2"), deviceOid("6.1.2.1.3.2"),
+                                            deviceOid("6.1.2.1.4.2"), deviceOid("6.1.2.1.5.2")}));
   page->close();
   QVERIFY(page->isHidden());
 }
