@@ -2,6 +2,7 @@
 
 #include "bindinglog.h"
 #include "prompter.h"
+#include "syncwait.h"
 
 #include <QTime>
 #include <limits>
@@ -64,8 +65,18 @@ QxSNMPCompletion QxSNMPRequest2Controls::completion(void (QxSNMPRequest2Controls
 {
   std::shared_ptr<bool> alive = alive_;
   return [this, alive, handler](void*, const QxSNMPError& answer, QxSNMPVarList&) {
-    if (*alive)
-      (this->*handler)(answer);
+    if (!*alive)
+      return;
+    // The owner is in the middle of a step of its own (a synchronous request
+    // of the same window): the answer is handled once that step is over.
+    if (QxSyncWait::holding(Owner)) {
+      QxSyncWait::later(Owner, [this, alive, handler, answer] {
+        if (*alive)
+          (this->*handler)(answer);
+      });
+      return;
+    }
+    (this->*handler)(answer);
   };
 }
 
@@ -121,6 +132,7 @@ bool QxSNMPRequest2Controls::Refresh()
 
   {
     BusyGuard busy(Busy);
+    const QxSyncWait::Owner waiting(Owner);
     Request.LastError = {};
     if (Request.Vars.IsTable()) {
       for (bool row = Request.Read(true, success); row; row = Request.Read(false, success))
@@ -241,6 +253,7 @@ bool QxSNMPRequest2Controls::Apply(bool refreshAfter, bool collect, const QStrin
 
   {
     BusyGuard busy(Busy);
+    const QxSyncWait::Owner waiting(Owner);
     {
       EndOfWrite end{this, collect};
       if (collect)

@@ -39,6 +39,7 @@ const char* PduCommandName(QxPduCommand command)
   case QxPduCommand::Get: return "GET";
   case QxPduCommand::GetNext: return "GET-NEXT";
   case QxPduCommand::Set: return "SET";
+  case QxPduCommand::GetBulk: return "GET-BULK";
   }
   return "?";
 }

@@ -3,6 +3,7 @@
 #include "netsnmpsupport.h"
 #include "netsnmpvarbind.h"
 #include "snmplog.h"
+#include "syncwait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -426,8 +427,13 @@ struct QxSnmpEngine::Impl {
 
     const int command = o.pdu.command == QxPduCommand::Set ? SNMP_MSG_SET
         : o.pdu.command == QxPduCommand::GetNext           ? SNMP_MSG_GETNEXT
+        : o.pdu.command == QxPduCommand::GetBulk           ? SNMP_MSG_GETBULK
                                                            : SNMP_MSG_GET;
     netsnmp_pdu* pdu = snmp_pdu_create(command);
+    if (command == SNMP_MSG_GETBULK) {
+      pdu->non_repeaters = 0;
+      pdu->max_repetitions = std::max(1, o.pdu.maxRepetitions);
+    }
     for (const QxVarbind& vb : o.pdu.varbinds) {
       const int status = AddVarbindToNetsnmpPdu(pdu, vb, names);
       if (status != ENGINE_OK) {
@@ -463,7 +469,7 @@ struct QxSnmpEngine::Impl {
   // Registers and sends (or queues behind a discovery). 0, or an immediate
   // failure after which the token no longer exists.
   int submit(const QxSnmpTarget& target, const QxSnmpPdu& pdu, Completion completion,
-      std::shared_ptr<std::optional<QxSnmpAnswer>> syncSlot)
+      std::shared_ptr<std::optional<QxSnmpAnswer>> syncSlot, bool slotThroughPump = false)
   {
     if (closing)
       return ENGINE_CLOSING;
@@ -478,8 +484,9 @@ struct QxSnmpEngine::Impl {
     o.completion = std::move(completion);
     o.syncSlot = std::move(syncSlot);
     ++c->outstanding;
-    // A synchronous request waits by itself; the timer is set when it is done.
-    const bool arm = !o.syncSlot;
+    // A synchronous request that waits on the sockets by itself sets the
+    // timer when it is done; one that runs the event loop needs it now.
+    const bool arm = !o.syncSlot || slotThroughPump;
     if (c->state == Channel::State::Discovering) {
       c->queued.push_back(token);
       settle(arm);
@@ -867,8 +874,12 @@ int QxSnmpEngine::SendAsync(const QxSnmpTarget& target, const QxSnmpPdu& pdu, Co
 
 QxSnmpAnswer QxSnmpEngine::SendSync(const QxSnmpTarget& target, const QxSnmpPdu& pdu)
 {
+  // With a user interface the wait runs the event loop, and the answer
+  // comes in through the pump like any other; without one the engine waits
+  // on its sockets.
+  const bool eventLoop = d->pumpEnabled && QxSyncWait::runsEventLoop();
   auto slot = std::make_shared<std::optional<QxSnmpAnswer>>();
-  const int status = d->submit(target, pdu, nullptr, slot);
+  const int status = d->submit(target, pdu, nullptr, slot, eventLoop);
   if (status != ENGINE_OK)
     return d->failedAnswer(status, target, pdu);
 
@@ -878,19 +889,20 @@ QxSnmpAnswer QxSnmpEngine::SendSync(const QxSnmpTarget& target, const QxSnmpPdu&
   const qint64 boundMs = 2 * attempts * std::max(1, target.timeout) * 10 + 2000;
   QElapsedTimer clock;
   clock.start();
-  while (!slot->has_value()) {
-    const qint64 left = boundMs - clock.elapsed();
-    if (left <= 0) {
-      qCWarning(lcSnmp) << "no time-out from net-snmp for a request; given up";
-      for (auto it = d->outstanding.begin(); it != d->outstanding.end(); ++it) {
-        if (it->second.syncSlot == slot) {
-          d->finish(it, d->failedAnswer(ENGINE_TIMEOUT, target, pdu));
-          break;
-        }
+  if (eventLoop) {
+    QxSyncWait::wait([&slot, &clock, boundMs] { return slot->has_value() || clock.elapsed() >= boundMs; });
+  } else {
+    while (!slot->has_value() && clock.elapsed() < boundMs)
+      d->waitOnce(static_cast<int>(std::min<qint64>(boundMs - clock.elapsed(), 1000)));
+  }
+  if (!slot->has_value()) {
+    qCWarning(lcSnmp) << "no time-out from net-snmp for a request; given up";
+    for (auto it = d->outstanding.begin(); it != d->outstanding.end(); ++it) {
+      if (it->second.syncSlot == slot) {
+        d->finish(it, d->failedAnswer(ENGINE_TIMEOUT, target, pdu));
+        break;
       }
-      break;
     }
-    d->waitOnce(static_cast<int>(std::min<qint64>(left, 1000)));
   }
   d->rearm();
   if (!slot->has_value())

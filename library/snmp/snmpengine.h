@@ -37,9 +37,11 @@ public:
   // value is an immediate failure (engine numbering) and the completion never runs.
   int SendAsync(const QxSnmpTarget& target, const QxSnmpPdu& pdu, Completion completion);
 
-  // Sends and waits for the answer or the time-out, without running the Qt
-  // event loop. Answers of asynchronous requests that arrive meanwhile are
-  // kept for their completions.
+  // Sends and waits for the answer or the time-out. In a program with a user
+  // interface the wait runs the event loop without user input (QxSyncWait):
+  // other requests' answers are delivered meanwhile, except to the object
+  // that waits. Without one, the engine waits on its sockets and answers of
+  // asynchronous requests that arrive meanwhile are kept for their completions.
   QxSnmpAnswer SendSync(const QxSnmpTarget& target, const QxSnmpPdu& pdu);
 
   // Runs `fn` later from the event loop, in order with answer deliveries.

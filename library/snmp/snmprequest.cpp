@@ -10,9 +10,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 
 struct QxSNMPRequest::AsyncContext {
   bool valuesExpected = true;
+  bool bulk = false;  // a GETBULK whose answer holds rows to keep
   QxSNMPCompletion handler;
   void* data = nullptr;
   std::vector<QString> requested;  // the OIDs sent, in order
@@ -181,6 +183,59 @@ bool QxSNMPRequest::readCommand(QxPduCommand& command) const
   }
 }
 
+bool QxSNMPRequest::bulkWalk() const
+{
+  return UseGetBulk && Version != SNMP_V1 && Vars.IsTable();
+}
+
+void QxSNMPRequest::askForBulk(QxSnmpPdu& pdu) const
+{
+  // Enough rows for the device's tables in one or two answers; an agent
+  // whose message would grow too big sends fewer.
+  constexpr int kBulkVarbinds = 100;
+  constexpr int kMaxRows = 32;
+  const int columns = std::max<int>(1, static_cast<int>(pdu.varbinds.size()));
+  pdu.command = QxPduCommand::GetBulk;
+  pdu.maxRepetitions = std::clamp(kBulkVarbinds / columns, 1, kMaxRows);
+}
+
+QxSnmpAnswer QxSNMPRequest::firstBulkRow(const std::vector<QString>& requested, const QxSnmpAnswer& answer)
+{
+  bulkRows_.clear();
+  const size_t columns = requested.size();
+  if (columns == 0 || answer.varbinds.size() < columns)
+    return answer;
+  // A last row the agent cut short is asked for again.
+  const size_t rows = answer.varbinds.size() / columns;
+  QxSnmpAnswer first = answer;
+  first.varbinds.assign(answer.varbinds.begin(), answer.varbinds.begin() + static_cast<qsizetype>(columns));
+  for (size_t r = 1; r < rows; ++r) {
+    BulkRow row;
+    row.answer = answer;
+    const auto start = answer.varbinds.begin() + static_cast<qsizetype>(r * columns);
+    row.answer.varbinds.assign(start, start + static_cast<qsizetype>(columns));
+    for (size_t c = 0; c < columns; ++c)
+      row.requested.push_back(answer.varbinds[(r - 1) * columns + c].oid);
+    bulkRows_.push_back(std::move(row));
+  }
+  return first;
+}
+
+bool QxSNMPRequest::takeBulkRow(const QxSnmpPdu& pdu, QxSnmpAnswer& row)
+{
+  if (bulkRows_.empty())
+    return false;
+  // A column that ended goes on from somewhere else than the agent did: the
+  // rows it sent no longer follow, and the walk asks again.
+  if (bulkRows_.front().requested != requestedOids(pdu)) {
+    bulkRows_.clear();
+    return false;
+  }
+  row = std::move(bulkRows_.front().answer);
+  bulkRows_.pop_front();
+  return true;
+}
+
 bool QxSNMPRequest::Read(bool first, bool& ok)
 {
   if (!Enabled) {
@@ -193,12 +248,26 @@ bool QxSNMPRequest::Read(bool first, bool& ok)
     report(QX_ERR_ITEM_TYPE, &ok);
     return false;
   }
-  const QxSnmpAnswer answer = engine().SendSync(target, pdu);
+  const std::vector<QString> requested = requestedOids(pdu);
+  if (first)
+    bulkRows_.clear();
+  QxSnmpAnswer kept;
+  if (!first && takeBulkRow(pdu, kept))
+    return processAnswer(kept, requested, QX_OK, nullptr, &ok);
+  const bool bulk = bulkWalk();
+  if (bulk)
+    askForBulk(pdu);
+  QxSnmpAnswer answer = engine().SendSync(target, pdu);
   const int code = answer.status == ENGINE_OK ? QX_OK : MapResult(answer.status).code;
   // noSuchName on a table walk is judged variable by variable below.
   if (code != QX_OK && !(code == QX_ERR_NOSUCHNAME && Vars.IsTable()))
     report(code, &ok);
-  return processAnswer(answer, requestedOids(pdu), code, nullptr, &ok);
+  if (bulk && code == QX_OK)
+    answer = firstBulkRow(requested, answer);
+  const bool row = processAnswer(answer, requested, code, nullptr, &ok);
+  if (!row)
+    bulkRows_.clear();
+  return row;
 }
 
 void QxSNMPRequest::ReadAsync(QxSNMPCompletion handler, void* data, bool first)
@@ -216,6 +285,25 @@ void QxSNMPRequest::ReadAsync(QxSNMPCompletion handler, void* data, bool first)
     ++Pending;
     deliverFailure(std::move(context), QX_ERR_ITEM_TYPE);
     return;
+  }
+  if (first)
+    bulkRows_.clear();
+  QxSnmpAnswer kept;
+  if (!first && takeBulkRow(pdu, kept)) {
+    // A row already here is handed out as an answer would be: later, from
+    // the event loop, never inside the call that asked for it.
+    context->requested = requestedOids(pdu);
+    ++Pending;
+    const std::weak_ptr<int> alive = alive_;
+    engine().Post([this, alive, context, kept] {
+      if (!alive.expired())
+        onAnswer(*context, kept);
+    });
+    return;
+  }
+  if (bulkWalk()) {
+    askForBulk(pdu);
+    context->bulk = true;
   }
   sendAsync(target, pdu, std::move(context));
 }
@@ -337,10 +425,14 @@ void QxSNMPRequest::onAnswer(const AsyncContext& context, const QxSnmpAnswer& an
   record.AgentAddress = answer.agentAddress;
   record.AgentPort = answer.agentPort;
   try {
-    if ((code == QX_OK && context.valuesExpected) || (code == QX_ERR_NOSUCHNAME && Vars.IsTable()))
-      processAnswer(answer, context.requested, code, &record, nullptr);
-    else
+    if ((code == QX_OK && context.valuesExpected) || (code == QX_ERR_NOSUCHNAME && Vars.IsTable())) {
+      const QxSnmpAnswer row = context.bulk && code == QX_OK ? firstBulkRow(context.requested, answer) : answer;
+      processAnswer(row, context.requested, code, &record, nullptr);
+    } else {
       record.Done = true;
+    }
+    if (record.Done)
+      bulkRows_.clear();
   } catch (const QxException& e) {
     // An answer that cannot be stored ends the operation with its error.
     record.Code = e.code();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,6 +25,10 @@ public:
   // Called with every error the request reports.
   std::function<void(const QxSNMPError&)> OnResult;
   bool UseGetNext = false;  // MVT_SV lists: read with one GET-NEXT instead of GET
+  // Table walks of SNMPv2c and SNMPv3 ask for several rows an answer
+  // (GETBULK) and hand them out one by one, exactly as a walk of one GET-NEXT
+  // a row would; SNMPv1 has no GETBULK and always walks a row a request.
+  bool UseGetBulk = true;
   int32_t Timeout;          // hundredths of a second; the session default at construction
   int32_t Retries = 1;
 
@@ -105,6 +110,12 @@ protected:
 
 private:
   struct AsyncContext;
+  // A row of a GETBULK answer not yet handed out, with the OIDs that a
+  // GET-NEXT for it would have carried.
+  struct BulkRow {
+    std::vector<QString> requested;
+    QxSnmpAnswer answer;
+  };
   enum class PduKind { First, Next, Set };
 
   void buildVarbinds(PduKind kind, QxSnmpPdu& pdu);
@@ -118,6 +129,15 @@ private:
   void prepareWrite(const QString& selection, const QStringList* values, QxSnmpPdu& pdu);
   void report(int code, bool* ok);
 
+  bool bulkWalk() const;
+  void askForBulk(QxSnmpPdu& pdu) const;
+  // Keeps the rows after the first of a GETBULK answer and returns the first.
+  QxSnmpAnswer firstBulkRow(const std::vector<QString>& requested, const QxSnmpAnswer& answer);
+  // The next kept row when it answers exactly what `pdu` asks for; else the
+  // kept rows are dropped.
+  bool takeBulkRow(const QxSnmpPdu& pdu, QxSnmpAnswer& row);
+
+  std::deque<BulkRow> bulkRows_;
   // Expired when the request is destroyed: late answers are dropped.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   int delivering_ = 0;  // answers whose completion handler is running

@@ -95,11 +95,14 @@ struct QxSnmpTarget {
   QByteArray privPassword;
 };
 
-enum class QxPduCommand { Get, GetNext, Set };
+enum class QxPduCommand { Get, GetNext, Set, GetBulk };
 
 struct QxSnmpPdu {
   QxPduCommand command = QxPduCommand::Get;
   std::vector<QxVarbind> varbinds;  // OID and, for a SET, the value
+  // GETBULK: how many successors of each varbind the answer may hold (no
+  // non-repeaters). The agent sends fewer where its message would be too big.
+  int maxRepetitions = 0;
   int securityLevel = SECLEVEL_NOAUTH;
   QByteArray contextName;
   QByteArray contextEngineID;

@@ -7,6 +7,7 @@
 #include "prompter.h"
 #include "request2edits.h"
 #include "statustarget.h"
+#include "syncwait.h"
 #include "valueconversion.h"
 
 #include <QLabel>
@@ -24,9 +25,10 @@ struct QxPage::Owned {
   bool rereadAfterWrite = true;
   bool lastReadFailed = false;
   bool inPageRead = false;  // an asynchronous read of readPage() is out
-  // The completion of the request sent with sendRead / sendWrite.
+  // A request sent with sendRead / sendWrite is out, and its completion.
+  bool awaiting = false;
+  bool awaitingWrite = false;
   Done done;
-  bool doneForWrite = false;
 };
 
 namespace {
@@ -211,11 +213,16 @@ void QxPage::releaseBindings()
   for (Owned& owned : bindings_) {
     QxSNMPRequest2Edits& b = *owned.binding;
     b.disconnect(this);
+    owned.awaiting = false;
     owned.done = nullptr;
     b.OnReadDone = nullptr;
     b.OnWriteDone = nullptr;
   }
   setRequestsEnabled(false);
+  // Nothing the page sent is awaited any more.
+  outstanding_ = 0;
+  pageReads_ = 0;
+  readingPage_ = false;
   while (!bindings_.empty()) {
     std::unique_ptr<QxSNMPRequest2Edits> last = std::move(bindings_.back().binding);
     bindings_.pop_back();
@@ -297,10 +304,12 @@ void QxPage::finished(QxSNMPRequest2Controls* binding, bool write, const QxSNMPE
     return;
   if (!write)
     noteRead(*owned, result);
-  if (owned->done && owned->doneForWrite == write) {
+  if (owned->awaiting && owned->awaitingWrite == write) {
+    owned->awaiting = false;
     const Done done = std::exchange(owned->done, nullptr);
     --outstanding_;
-    guarded("completion", [&done, &result] { done({true, result}); });
+    if (done)
+      guarded("completion", [&done, &result] { done({true, result}); });
   }
   if (!write) {
     // The page's own completion may have closed it.
@@ -402,11 +411,12 @@ void QxPage::startRequest(QxSNMPRequest2Edits& binding, bool write, const qap::O
     return;
   if (!binding.Request.Enabled)
     return notSent(nothingSent(QX_ERR_TIMEOUT, qap::texts::DeviceSilent));
-  if (binding.Busy || owned->done)
+  if (binding.Busy || owned->awaiting)
     return notSent(nothingSent(QX_ERR_UNKNOWN, QStringLiteral("The last request is still out.")));
 
+  owned->awaiting = true;
+  owned->awaitingWrite = write;
   owned->done = std::move(done);
-  owned->doneForWrite = write;
   ++outstanding_;
   updateBusy();
   const bool asynchronous = binding.Asynchronous;
@@ -427,11 +437,13 @@ void QxPage::startRequest(QxSNMPRequest2Edits& binding, bool write, const qap::O
   // Still waiting, but nothing is out: the request could not be built, or
   // it was not sent. No answer will come.
   owned = ownedOf(&binding);
-  if (owned && owned->done && !binding.Busy) {
+  if (owned && owned->awaiting && !binding.Busy) {
+    owned->awaiting = false;
     const Done pending = std::exchange(owned->done, nullptr);
     --outstanding_;
     updateBusy();
-    pending({false, nothingSent(QX_ERR_UNKNOWN, raised.isEmpty() ? qap::texts::DeviceSilent : raised)});
+    if (pending)
+      pending({false, nothingSent(QX_ERR_UNKNOWN, raised.isEmpty() ? qap::texts::DeviceSilent : raised)});
   }
 }
 
@@ -551,6 +563,12 @@ void QxPage::done(int result)
 {
   if (closing_)
     return;
+  // In the middle of the page's own step (a request it waits for): the page
+  // stays; it may be closed again once the step is over.
+  if (QxSyncWait::holding(this)) {
+    qCDebug(lcPageBase).noquote() << objectName() << "close refused while the page waits for the device";
+    return;
+  }
   if (!closeQuery())
     return;
   if (holds_ > 0) {
@@ -571,6 +589,7 @@ void QxPage::finishClose(int result)
   for (Owned& owned : bindings_) {
     QxSNMPRequest2Edits& b = *owned.binding;
     b.disconnect(this);
+    owned.awaiting = false;
     owned.done = nullptr;
     b.OnReadDone = nullptr;
     b.OnWriteDone = nullptr;

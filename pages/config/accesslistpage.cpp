@@ -8,18 +8,28 @@
 #include "request2edits.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTreeWidget>
+
+struct QxAccessListPage::Kind {
+  qap::AccessAddressKind address;
+  const char* entry;      // the typed address
+  const char* list;       // the addresses in use, numbered
+  const char* slotStore;  // every slot of the table, hidden
+  QString format;         // of the typed address
+  int maxLength;          // of the typed address
+  QString widest;         // the address the list must show whole
+  QString duplicateMessage;
+};
 
 namespace {
 
 const QxOptionList kModeOptions{{0, "Disable"}, {1, "Accept"}, {2, "Reject"}};
 constexpr int kDisableIndex = 0;
 
-// The columns of an address table: the slot number, then the address.
-constexpr int kSlotColumn = 0;
+// The address column of an address table; the slot number comes before it.
 constexpr int kAddressColumn = 1;
 // Room beside a cell's text for the grid and the cell's margins.
 constexpr int kCellPadding = 16;
@@ -36,6 +46,16 @@ const QString kListFull = QStringLiteral("Reject: The list is full. Delete an ad
 const QString kNoLongerListed =
     QStringLiteral("The address is no longer in the device's table, so nothing was written.");
 
+// A control every list page has; its absence is a fault of the page's layout.
+template <class Control>
+Control* required(const QWidget& page, const char* name)
+{
+  auto* control = page.findChild<Control*>(QLatin1String(name));
+  if (!control)
+    qFatal("%s: no control %s on the page", qPrintable(page.objectName()), name);
+  return control;
+}
+
 }  // namespace
 
 const QxOptionList* QxAccessListPage::modeOptions()
@@ -43,164 +63,145 @@ const QxOptionList* QxAccessListPage::modeOptions()
   return &kModeOptions;
 }
 
-QxAccessListPage::QxAccessListPage(QWidget* parent, const Kind& kind) : QxPage(parent), kind_(kind) {}
+QxAccessListPage::QxAccessListPage(QWidget* parent, qap::AccessAddressKind kind)
+    : QxPage(parent), kind_(kindOf(kind))
+{
+}
 
 QxAccessListPage::~QxAccessListPage() = default;
 
-void QxAccessListPage::setUpList(const Controls& controls)
+const QxAccessListPage::Kind& QxAccessListPage::kindOf(qap::AccessAddressKind address)
 {
-  controls_ = controls;
-  setUpPage(controls.statusBar, {controls.apply, controls.remove});
+  static const Kind mac{.address = qap::AccessAddressKind::Mac, .entry = "Ed_MacAdd", .list = "LV_UerMACAddress",
+                        .slotStore = "LV_GetMAC", .format = QStringLiteral("%h"), .maxLength = 12,
+                        .widest = QStringLiteral("DDDDDDDDDDDD"),
+                        .duplicateMessage = QStringLiteral("Reject: The MAC already exists ")};
+  // The longest dotted address has 15 characters.
+  static const Kind ipv4{.address = qap::AccessAddressKind::Ipv4, .entry = "Ed_IPAdd", .list = "LV_UerIPAddress",
+                         .slotStore = "LV_GetIP", .format = QStringLiteral("%s"), .maxLength = 15,
+                         .widest = QStringLiteral("255.255.255.255"),
+                         .duplicateMessage = QStringLiteral("Reject: The IP already exists ")};
+  return address == qap::AccessAddressKind::Mac ? mac : ipv4;
+}
+
+void QxAccessListPage::setUpList(qap::BindingSettings addressTable)
+{
+  auto* const apply = required<QPushButton>(*this, "Bt_Apply");
+  auto* const remove = required<QPushButton>(*this, "Bt_Del");
+  setUpPage(required<QStatusBar>(*this, "StatusBar1"), {apply, remove});
   // Apply and Delete refuse with a status text when their filter's read
   // failed; a failed read of one band must not stop the other band's.
   setReadFailure(ReadFailure::KeepApply);
-  controls.entry->setMaxLength(kind_.maxLength);
-  // The slot store and the selected slot only carry what a write sends.
-  for (QWidget* hidden : std::initializer_list<QWidget*>{controls.slotStore, controls.slotIndex, controls.slotAddress})
-    hidden->hide();
-  connect(controls.mode, &QComboBox::activated, this, &QxAccessListPage::CB_FilterCtrlChange);
-  connect(controls.apply, &QPushButton::clicked, this, &QxAccessListPage::Bt_ApplyClick);
-  connect(controls.remove, &QPushButton::clicked, this, &QxAccessListPage::Bt_DelClick);
+  mode_ = required<QComboBox>(*this, "CB_FilterCtrl");
+  entry_ = required<QLineEdit>(*this, kind_.entry);
+  list_ = required<QTreeWidget>(*this, kind_.list);
+  slotStore_ = required<QTreeWidget>(*this, kind_.slotStore);
+  entry_->setMaxLength(kind_.maxLength);
+  declare(addressTable.rows(MVT_UMV, 1).notReadWithPage().edit(kAddressColumn, kind_.entry, kind_.format));
+
+  connect(mode_, &QComboBox::activated, this, &QxAccessListPage::pageRules);
+  connect(apply, &QPushButton::clicked, this, &QxAccessListPage::Bt_ApplyClick);
+  connect(remove, &QPushButton::clicked, this, &QxAccessListPage::Bt_DelClick);
 }
 
-void QxAccessListPage::addInputRule(const qap::BindingSettings& addressTable)
+void QxAccessListPage::declareFilter(Filter& filter, qap::BindingSettings mode, qap::BindingSettings addressTable)
 {
-  QxSNMPRequest2Edits& input = addBinding(addressTable);
-  input.BindEdit(kAddressColumn, kind_.format, {controls_.entry});
-}
-
-void QxAccessListPage::addFilter(Filter& filter, qap::BindingSettings mode, qap::BindingSettings addressTable)
-{
-  filter.mode = &addBinding(mode.synchronous());
-  filter.mode->BindControl(0, controls_.mode);
-
-  addressTable.rows(MVT_UMV, 1);
-  filter.slotBinding = &addBinding(addressTable);
-  filter.slotBinding->OnReadDone = [this, &filter](QxSNMPRequest2Controls*, const QxSNMPError& result) {
-    slotsReadDone(filter, result);
-  };
-  filter.slotBinding->OnWriteDone = [this, &filter](QxSNMPRequest2Controls*, const QxSNMPError& result) {
-    slotWriteDone(filter, result);
-  };
-  filter.slotBinding->BindListView(controls_.slotStore);
-  filter.slotBinding->BindControl(kSlotColumn, controls_.slotIndex);
-  filter.slotBinding->BindEdit(kAddressColumn, kind_.format, {controls_.slotAddress});
-
-  filter.list = &addBinding<New_req2Edit>(addressTable);
-  filter.list->BindListView(controls_.list);
+  filter.mode = &declare(mode.synchronous().notReadWithPage().control(0, "CB_FilterCtrl"));
+  addressTable.rows(MVT_UMV, 1).notReadWithPage();
+  // The page reads the table again itself once a slot is written.
+  filter.slotTable = &declare(qap::BindingSettings(addressTable).noRereadAfterWrite().list(kind_.slotStore));
+  filter.list = &declare<New_req2Edit>(addressTable.list(kind_.list));
+  filter.list->SkipText = qap::emptyAccessAddress(kind_.address);
+  filter.list->SkipIndex = kAddressColumn;
   fitAddressColumn();
 }
 
 void QxAccessListPage::fitAddressColumn()
 {
-  // The longest address shows whole.
-  QTreeWidget* const list = controls_.list;
-  const QString longest = kind_.address == qap::AccessAddressKind::Mac ? QStringLiteral("DDDDDDDDDDDD")
-                                                                       : QStringLiteral("255.255.255.255");
-  const int needed = list->fontMetrics().horizontalAdvance(longest) + kCellPadding;
-  if (list->columnWidth(kAddressColumn) < needed)
-    list->setColumnWidth(kAddressColumn, needed);
+  const int needed = list_->fontMetrics().horizontalAdvance(kind_.widest) + kCellPadding;
+  if (list_->columnWidth(kAddressColumn) < needed)
+    list_->setColumnWidth(kAddressColumn, needed);
 }
 
-void QxAccessListPage::refreshFilter(Filter& filter)
+void QxAccessListPage::opening()
 {
-  setBusy(true);
+  readFilter(currentFilter());
+}
+
+void QxAccessListPage::readFilter(Filter& filter)
+{
   showStatus(qap::texts::Refreshing);
-  const bool sent = guarded("access list, read", [this, &filter] {
-    filter.modeRead = filter.mode->Refresh();
-    filter.modeError = filter.modeRead ? QString() : filter.mode->Request.LastError.Message;
-    readAddresses(filter);
-  });
-  if (!sent)
-    setBusy(false);
-  pageRules();
+  filter.modeRead = read(*filter.mode);
+  filter.modeError = filter.modeRead ? QString() : filter.mode->Request.LastError.Message;
+  readAddresses(filter);
 }
 
 void QxAccessListPage::readAddresses(Filter& filter)
 {
+  // The slot store and the list walk the same table, each for itself.
   filter.slotsRead = false;
-  filter.slotBinding->Refresh();
-  // Not sent (the device stopped answering in this opening): no read handler
-  // will run to end the busy state.
-  if (!filter.slotBinding->Busy)
-    setBusy(false);
+  sendRead(*filter.slotTable, [this, &filter](const qap::Outcome& outcome) { slotTableRead(filter, outcome); });
   filter.list->RowNumber = 1;
-  filter.list->SkipText = qap::emptyAccessAddress(kind_.address);
-  filter.list->SkipIndex = kAddressColumn;
-  filter.list->Refresh();
+  // The list reports nothing of its own.
+  sendRead(*filter.list, [](const qap::Outcome&) {});
 }
 
-void QxAccessListPage::slotsReadDone(Filter& filter, const QxSNMPError& result)
+void QxAccessListPage::slotTableRead(Filter& filter, const qap::Outcome& outcome)
 {
-  filter.slotsRead = result.Code == QX_OK;
-  if (!filter.slotsRead)
-    showStatus(result.Message);
+  filter.slotsRead = outcome.ok();
+  // Once the device has stopped answering in this opening nothing is read,
+  // and the page says so in place of the refresh it started.
+  if (deviceSilent()) {
+    showStatus(qap::texts::DeviceSilent);
+    return;
+  }
+  if (!outcome.ok())
+    showStatus(outcome.result.Message);
   else if (!filter.modeRead)
     showStatus(filter.modeError);
   else
     showStatus(qap::texts::GetOk);
-  setBusy(false);
 }
 
-void QxAccessListPage::slotWriteDone(Filter& filter, const QxSNMPError& result)
+void QxAccessListPage::slotWritten(Filter& filter, const qap::Outcome& outcome)
 {
-  if (result.Code != QX_OK) {
-    showStatus(result.Message);
-    setBusy(false);
+  if (!outcome.ok()) {
+    showStatus(outcome.result.Message);
     return;
   }
   showStatus(qap::texts::Refreshing);
-  if (!guarded("access list, read after write", [this, &filter] { readAddresses(filter); }))
-    setBusy(false);
-}
-
-void QxAccessListPage::setBusy(bool busy)
-{
-  busy_ = busy;
-  setApplyEnabled(!busy);
-  busyChanged(busy);
+  readAddresses(filter);
 }
 
 void QxAccessListPage::pageRules()
 {
-  controls_.entry->setEnabled(controls_.mode->currentIndex() > kDisableIndex);
-}
-
-bool QxAccessListPage::closeQuery()
-{
-  return !busy_;
-}
-
-void QxAccessListPage::CB_FilterCtrlChange()
-{
-  pageRules();
+  entry_->setEnabled(mode_->currentIndex() > kDisableIndex);
 }
 
 bool QxAccessListPage::addingAddress() const
 {
-  return controls_.mode->currentIndex() != kDisableIndex && !controls_.entry->text().isEmpty();
+  return mode_->currentIndex() != kDisableIndex && !entry_->text().isEmpty();
 }
 
 bool QxAccessListPage::checkAddress(const QString& address)
 {
   if (kind_.address == qap::AccessAddressKind::Ipv4) {
     if (!qap::IsValidHostAddress(address))
-      return refuse(controls_.entry, kIpInvalid, FocusField);
+      return refuse(entry_, kIpInvalid, FocusField);
     return true;
   }
   if (address.size() != kind_.maxLength)
-    return refuse(controls_.entry, kMacLength, FocusField, qap::texts::Error);
+    return refuse(entry_, kMacLength, FocusField, qap::texts::Error);
   // The input rule lets hexadecimal digits alone into the field.
   if (qap::sameAccessAddress(kind_.address, address, qap::emptyAccessAddress(kind_.address)))
-    return refuse(controls_.entry, kMacInvalid, FocusField);
+    return refuse(entry_, kMacInvalid, FocusField);
   return true;
 }
 
 QTreeWidgetItem* QxAccessListPage::slotHolding(const QString& address) const
 {
-  const QTreeWidget* store = controls_.slotStore;
-  for (int row = 0; row < store->topLevelItemCount(); ++row) {
-    QTreeWidgetItem* slot = store->topLevelItem(row);
+  for (int row = 0; row < slotStore_->topLevelItemCount(); ++row) {
+    QTreeWidgetItem* slot = slotStore_->topLevelItem(row);
     if (qap::sameAccessAddress(kind_.address, slot->text(kAddressColumn), address))
       return slot;
   }
@@ -209,8 +210,6 @@ QTreeWidgetItem* QxAccessListPage::slotHolding(const QString& address) const
 
 void QxAccessListPage::Bt_ApplyClick()
 {
-  if (busy_ || !currentFilter().mode)
-    return;
   Filter& filter = currentFilter();
   if (!filter.modeRead) {
     showStatus(kNotRead);
@@ -219,7 +218,7 @@ void QxAccessListPage::Bt_ApplyClick()
   // Every check runs before the mode is written: a refused address must not
   // switch a filter on that could then lock stations or the operator out.
   const bool adding = addingAddress();
-  const QString address = controls_.entry->text();
+  const QString address = entry_->text();
   QTreeWidgetItem* freeSlot = nullptr;
   if (adding) {
     if (!filter.slotsRead) {
@@ -239,9 +238,7 @@ void QxAccessListPage::Bt_ApplyClick()
     }
   }
 
-  bool written = false;
-  guarded("access list, mode", [&filter, &written] { written = filter.mode->Apply(); });
-  if (!written) {
+  if (!write(*filter.mode)) {
     showStatus(kSetError);
     return;
   }
@@ -254,9 +251,7 @@ void QxAccessListPage::Bt_ApplyClick()
 
 void QxAccessListPage::Bt_DelClick()
 {
-  if (busy_ || !currentFilter().slotBinding)
-    return;
-  const QList<QTreeWidgetItem*> selected = controls_.list->selectedItems();
+  const QList<QTreeWidgetItem*> selected = list_->selectedItems();
   if (selected.isEmpty())
     return;
   Filter& filter = currentFilter();
@@ -274,13 +269,8 @@ void QxAccessListPage::Bt_DelClick()
 
 void QxAccessListPage::writeSlot(Filter& filter, QTreeWidgetItem* slot, const QString& address)
 {
-  // Selecting the slot copies its number and address into the variables
-  // and the hidden fields; the address to write replaces the latter.
-  controls_.slotStore->setCurrentItem(slot);
-  controls_.slotAddress->setText(address);
-  setBusy(true);
-  // Written alone; the write handler reads the table again.
-  const bool sent = guarded("access list, slot", [&filter] { filter.slotBinding->Apply(false); });
-  if (!sent || !filter.slotBinding->Busy)
-    setBusy(false);
+  // The selected row of the slot store names the slot written.
+  slotStore_->setCurrentItem(slot);
+  sendWrite(*filter.slotTable, qap::Only{kAddressColumn}, qap::Values{address},
+            [this, &filter](const qap::Outcome& outcome) { slotWritten(filter, outcome); });
 }

@@ -20,18 +20,15 @@ public:
   ~TFM_Admin() override;
 
 protected:
-  // Unused addresses are shown empty; the addresses can be edited while the
-  // limit is on; Apply waits for the account and the limit to be read.
+  // The console protocol read, shown by its radio buttons.
+  void afterReads() override;
+  // The addresses can be edited while the limit is on; the time-out while a
+  // console protocol is chosen.
   void pageRules() override;
 
 private:
-  void FormCreate();
-  void CkBx_ManagerStateClick();
-  void ConsoleClick();
   void OKClick();
-  void CancelClick();
 
-  void showConsole();
   // Refuses the first invalid entry with its message; true when all are valid.
   bool checkEntries();
   // With the limit on: true when this station stays listed or the operator
@@ -39,17 +36,12 @@ private:
   bool limitKeepsThisStation();
   bool writeAll();
   bool writeAccount();
-  bool writeAddresses();
-  bool writeLimit();
   bool writeConsole();
-  // Writes an asynchronous binding synchronously, for its real outcome.
-  static bool applyAndWait(QxSNMPRequest2Edits& binding);
-  void emptyUnusedAddresses();
 
   std::unique_ptr<Ui::TFM_Admin> ui_;
-  // Owned by the page base.
-  QxSNMPRequest2Edits* console_ = nullptr;
-  QxSNMPRequest2Edits* addresses_ = nullptr;
-  QxSNMPRequest2Edits* account_ = nullptr;
-  QxSNMPRequest2Edits* limit_ = nullptr;
+  // Declared in the constructor, owned by the page base.
+  QxSNMPRequest2Edits* console_;
+  QxSNMPRequest2Edits* addresses_;
+  QxSNMPRequest2Edits* account_;
+  QxSNMPRequest2Edits* limit_;
 };

@@ -1,6 +1,5 @@
 #include "ethfilter.h"
 
-#include "request2edits.h"
 #include "ui_ethfilter.h"
 
 namespace {
@@ -20,24 +19,11 @@ const QxSNMPVarDef kAddressTable[] = {
 }  // namespace
 
 TFM_EthernetFilter::TFM_EthernetFilter(QWidget* parent)
-    : QxAccessListPage(parent, {qap::AccessAddressKind::Mac, QStringLiteral("%h"), 12,
-                                QStringLiteral("Reject: The MAC already exists ")}),
-      ui_(std::make_unique<Ui::TFM_EthernetFilter>())
+    : QxAccessListPage(parent, qap::AccessAddressKind::Mac), ui_(std::make_unique<Ui::TFM_EthernetFilter>())
 {
   ui_->setupUi(this);
-  setUpList({ui_->CB_FilterCtrl, ui_->Ed_MacAdd, ui_->LV_UerMACAddress, ui_->LV_GetMAC, ui_->LA_Index,
-             ui_->Ed_MACAddr, ui_->Bt_Apply, ui_->Bt_Del, ui_->StatusBar1});
-  FormCreate();
+  setUpList(qap::table(kAddressTable));
+  declareFilter(filter_, qap::table(kModeTable), qap::table(kAddressTable));
 }
 
 TFM_EthernetFilter::~TFM_EthernetFilter() = default;
-
-void TFM_EthernetFilter::FormCreate()
-{
-  const bool built = guarded("Ethernet MAC ACL", [this] {
-    addFilter(filter_, qap::table(kModeTable), qap::table(kAddressTable));
-    addInputRule(qap::table(kAddressTable).rows(MVT_UMV, 1));
-  });
-  if (built)
-    refreshFilter(filter_);
-}

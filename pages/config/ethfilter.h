@@ -20,8 +20,6 @@ protected:
   Filter& currentFilter() override { return filter_; }
 
 private:
-  void FormCreate();
-
   std::unique_ptr<Ui::TFM_EthernetFilter> ui_;
   Filter filter_;
 };

@@ -19,6 +19,7 @@ enum GroupingVar { LoadBalanceVar, UserLimitVar, LinkIntegrateVar };
 
 constexpr int kLoadBalanceOn = 1;
 constexpr int kUserLimitMax = 64;
+constexpr int kUserLimitLength = 2;
 
 // A user limit is one or two decimal digits, 0 to 64.
 bool isUserLimit(const QString& text)
@@ -37,27 +38,22 @@ TFM_Group::TFM_Group(QWidget* parent) : QxPage(parent), ui_(std::make_unique<Ui:
 {
   ui_->setupUi(this);
   setUpPage(ui_->StatusBar, {ui_->Bt_Apply});
-  connect(ui_->CB_LoadB, &QComboBox::activated, this, &TFM_Group::CB_LoadBChange);
+  ui_->Ed_UsrL->setMaxLength(kUserLimitLength);
+
+  grouping_ = &declare(qap::table(kGroupingTable)
+                           .synchronous()
+                           .statusTarget(statusPanel())
+                           .control(LoadBalanceVar, "CB_LoadB")
+                           .edit(UserLimitVar, "Ed_UsrL", QStringLiteral("%u"))
+                           .control(LinkIntegrateVar, "CB_LinkInt"));
+
+  connect(ui_->CB_LoadB, &QComboBox::activated, this, &TFM_Group::pageRules);
   connect(ui_->Bt_Apply, &QPushButton::clicked, this, &TFM_Group::Bt_ApplyClick);
-  connect(ui_->Bt_Refresh, &QPushButton::clicked, this, &TFM_Group::Bt_RefreshClick);
-  connect(ui_->Bt_Cancel, &QPushButton::clicked, this, &TFM_Group::Bt_CancelClick);
-  FormCreate();
+  connect(ui_->Bt_Refresh, &QPushButton::clicked, this, &TFM_Group::refreshPage);
+  connect(ui_->Bt_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TFM_Group::~TFM_Group() = default;
-
-void TFM_Group::FormCreate()
-{
-  guarded("grouping page", [this] {
-    grouping_ = &addBinding(qap::table(kGroupingTable).synchronous().statusTarget(statusPanel()));
-    grouping_->BindControl(LoadBalanceVar, ui_->CB_LoadB);
-    grouping_->BindEdit(UserLimitVar, QStringLiteral("%u"), {ui_->Ed_UsrL});
-    grouping_->BindControl(LinkIntegrateVar, ui_->CB_LinkInt);
-    grouping_->Refresh();
-  });
-  ui_->Ed_UsrL->setMaxLength(2);
-  pageRules();
-}
 
 void TFM_Group::pageRules()
 {
@@ -70,35 +66,12 @@ void TFM_Group::pageRules()
   limit->setPalette(palette);
 }
 
-void TFM_Group::CB_LoadBChange()
-{
-  pageRules();
-}
-
 void TFM_Group::Bt_ApplyClick()
 {
-  if (!grouping_)
-    return;
   if (!isUserLimit(ui_->Ed_UsrL->text())) {
     refuse(ui_->Ed_UsrL, QStringLiteral("Please input a number between 0 and 64."), ClearField | FocusField,
            qap::texts::Error);
     return;
   }
-  bool written = false;
-  if (guarded("grouping page, apply", [this, &written] { written = grouping_->Apply(); }))
-    showStatus(written ? qap::texts::SettingOk : qap::texts::SettingError);
-}
-
-void TFM_Group::Bt_RefreshClick()
-{
-  if (!grouping_)
-    return;
-  resumeReads();
-  guarded("grouping page, refresh", [this] { grouping_->Refresh(); });
-  pageRules();
-}
-
-void TFM_Group::Bt_CancelClick()
-{
-  reject();
+  showStatus(write(*grouping_) ? qap::texts::SettingOk : qap::texts::SettingError);
 }

@@ -22,13 +22,9 @@ protected:
   void pageRules() override;
 
 private:
-  void FormCreate();
-  void CB_LoadBChange();
   void Bt_ApplyClick();
-  void Bt_RefreshClick();
-  void Bt_CancelClick();
 
   std::unique_ptr<Ui::TFM_Group> ui_;
-  // Owned by the page base.
-  QxSNMPRequest2Edits* grouping_ = nullptr;
+  // Declared in the constructor, owned by the page base.
+  QxSNMPRequest2Edits* grouping_;
 };

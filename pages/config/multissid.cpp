@@ -8,6 +8,7 @@
 #include "modelconstants.h"
 #include "ui_multissid.h"
 
+#include <QSignalBlocker>
 #include <QTreeWidgetItem>
 #include <algorithm>
 
@@ -17,8 +18,6 @@ namespace security = qap::security;
 
 namespace {
 
-constexpr int kBandAIndex = 0;
-constexpr int kBandGIndex = 1;
 // bSecDot1xWepKeyType: "Static", "Dynamic".
 constexpr int kStaticKeysIndex = 0;
 constexpr int kDynamicKeysIndex = 1;
@@ -60,8 +59,10 @@ TFM_MultiForm::TFM_MultiForm(QWidget* parent) : QxPage(parent), ui_(std::make_un
 {
   ui_->setupUi(this);
   setUpPage(ui_->MuStatusBar, {ui_->SaveButton});
+  bands_ = {{ui_->Band11aCoBox, ui_->CB_ApMode, ui_->CB_WepTypea, ui_->Ed_PSKGrpKey_a, ui_->Ed_EAPGrpKey_a},
+            {ui_->Band11gCoBox, ui_->CB_ApMode_g, ui_->CB_WepTypeg, ui_->Ed_PSKGrpKey_g, ui_->Ed_EAPGrpKey_g}};
   ui_->HiddenFields->hide();
-  ui_->RadioGroup1->setItems({kBothText, QStringLiteral("11a"), QStringLiteral("11g")});
+  ui_->RadioGroup1->setItems({kBothText, qap::bandShortName(qap::Band::A), qap::bandShortName(qap::Band::G)});
   ui_->RadioGroup1->setItemIndex(items::RadioBoth);
   ui_->SecurityComboTmp->addItems(security::restrictedSecurityTexts());
   ui_->SecurityCombo->addItems(security::fullSecurityTexts());
@@ -77,8 +78,9 @@ TFM_MultiForm::TFM_MultiForm(QWidget* parent) : QxPage(parent), ui_(std::make_un
 
   ui_->SSIDEdit->setMaxLength(kSsidLength);
   ui_->GroupIDEdit->setMaxLength(kVlanIdLength);
-  for (QLineEdit* edit : {ui_->Ed_PSKGrpKey_a, ui_->Ed_PSKGrpKey_g, ui_->Ed_EAPGrpKey_a, ui_->Ed_EAPGrpKey_g})
-    edit->setMaxLength(kGroupKeyLength);
+  for (const qap::Band b : qap::Bands)
+    for (QLineEdit* edit : {bands_[b].pskGroupKey, bands_[b].eapGroupKey})
+      edit->setMaxLength(kGroupKeyLength);
   ui_->Ed_PassPhrase->setMaxLength(kPassPhraseLength);
   for (QLineEdit* edit : {ui_->Ed_EAPRadiusSec, ui_->Ed_8021xRadiusSec})
     edit->setMaxLength(kRadiusSecretLength);
@@ -87,132 +89,89 @@ TFM_MultiForm::TFM_MultiForm(QWidget* parent) : QxPage(parent), ui_(std::make_un
   for (QLineEdit* edit : {ui_->Ed_EAPRadiusServ, ui_->Ed_8021xRadiusServ})
     edit->setMaxLength(kRadiusServerLength);
 
+  apMode_ = &declare(qap::table(ApModeColumn).bothBands().synchronous().control(0, {"CB_ApMode", "CB_ApMode_g"}));
+  wepType_ = &declare(qap::table(WepKeyTypeColumn).bothBands().control(0, {"CB_WepTypea", "CB_WepTypeg"}));
+  groupKey_ = &declare(qap::table(GroupKeyColumn)
+                           .bothBands()
+                           .synchronous()
+                           .edit(0, {"Ed_PSKGrpKey_a", "Ed_PSKGrpKey_g"}, QStringLiteral("%u{n300x9999999}")));
+  radius_ = &declare(qap::table(RadiusTable)
+                         .synchronous()
+                         .edit(RadiusServerVar, "Ed_EAPRadiusServ")
+                         .edit(RadiusPortVar, "Ed_EAPRadiusPort", QStringLiteral("%u{n1x65535}"))
+                         .edit(RadiusSecretVar, "Ed_EAPRadiusSec"));
+  state_ = &declare(qap::table(MultiSsidStateColumn).bothBands().control(0, {"Band11aCoBox", "Band11gCoBox"}));
+  vlan_ = &declare(qap::table(VlanStateTable).rows(MVT_SV).control(0, "CHK_VLanState"));
+  // The SSID's own state is bound to no control: Apply and Delete give it.
+  table_ = &declare<MultiSsidTableBinding>(qap::table(MultiSsidTable)
+                                               .rows(MVT_UMV, kMultiSsidKeyCount)
+                                               .noRereadAfterWrite()
+                                               .control(ms::IfIndex, "IndexLab")
+                                               .control(ms::MssidIndex, "Test11a")
+                                               .edit(ms::Ssid, "SSIDEdit")
+                                               .control(ms::Auth, "CB_Security")
+                                               .control(ms::Encryption, "EncryBox")
+                                               .control(ms::KeyIndex, "KeyIdxCombo")
+                                               .edit(ms::Key, "KeyValEdit")
+                                               .edit(ms::VlanTag, "GroupIDEdit", QStringLiteral("%u{n1x4094}"))
+                                               .control(ms::Cipher, "CB_Cipher")
+                                               .edit(ms::PassPhrase, "Ed_PassPhrase")
+                                               .control(ms::KeyType, "TypeCombo")
+                                               .control(ms::Suppress, "CB_MultBroad"));
+  // No band state is shown until the device's are in.
+  for (const qap::Band b : qap::Bands)
+    bands_[b].state->setCurrentIndex(-1);
+
   connect(ui_->IfEnabMuSSID, &QCheckBox::clicked, this, &TFM_MultiForm::IfEnabMuSSIDClick);
   connect(ui_->CHK_VLanState, &QCheckBox::clicked, this, &TFM_MultiForm::CHK_VLanStateClick);
   connect(ui_->RadioGroup1, &QxRadioGroup::itemClicked, this, &TFM_MultiForm::RadioGroup1Click);
   connect(ui_->BandComboBox, &QComboBox::activated, this, &TFM_MultiForm::BandComboBoxChange);
   connect(ui_->MSSIDIdxCombo, &QComboBox::activated, this, &TFM_MultiForm::MSSIDIdxComboChange);
-  // The person's choice of a row, by mouse or keyboard; rebuilding the list is not one.
-  connect(ui_->MulSSIDListView, &QTreeWidget::itemSelectionChanged, this, [this] {
-    if (!fillingList_)
-      MulSSIDListViewClick();
-  });
+  // The person's choice of a row, by mouse or keyboard; rebuilding the list
+  // blocks the list's signals.
+  connect(ui_->MulSSIDListView, &QTreeWidget::itemSelectionChanged, this, &TFM_MultiForm::MulSSIDListViewClick);
   connect(ui_->SecurityComboTmp, &QComboBox::activated, this, &TFM_MultiForm::SecurityComboTmpChange);
   connect(ui_->SecurityCombo, &QComboBox::activated, this, &TFM_MultiForm::SecurityComboChange);
   connect(ui_->TypeCombo, &QComboBox::activated, this, &TFM_MultiForm::KeyFormatChange);
   connect(ui_->SizeCombo, &QComboBox::activated, this, &TFM_MultiForm::KeyFormatChange);
   connect(ui_->DelButton, &QPushButton::clicked, this, &TFM_MultiForm::DelButtonClick);
   connect(ui_->SaveButton, &QPushButton::clicked, this, &TFM_MultiForm::SaveButtonClick);
-  connect(ui_->CancelBtn, &QPushButton::clicked, this, &TFM_MultiForm::CancelBtnClick);
+  connect(ui_->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
   BandComboBoxChange();
-  // Nothing is written before the band states, the VLAN state and the table are in.
+  // Nothing is written before the table is in and shows the SSID chosen.
   updateWriting();
-  FormCreate();
 }
 
 TFM_MultiForm::~TFM_MultiForm() = default;
 
-// ---- opening and reads ------------------------------------------------------------
+// ---- reads ----------------------------------------------------------------------------
 
-void TFM_MultiForm::FormCreate()
+void TFM_MultiForm::afterReads()
 {
-  guarded("Multi-SSID page", [this] { createBindings(); });
-}
-
-void TFM_MultiForm::createBindings()
-{
-  const QStringList bands{QString::number(qap::instanceOf(qap::Band::A)), QString::number(qap::instanceOf(qap::Band::G))};
-
-  apMode_ = &addBinding(qap::table(ApModeColumn).rows(MVT_SV).instances(bands).synchronous());
-  apMode_->BindControl(kBandARecord, ui_->CB_ApMode);
-  apMode_->BindControl(kBandGRecord, ui_->CB_ApMode_g);
-  apMode_->Refresh();
-
-  wepType_ = &addBinding(qap::table(WepKeyTypeColumn).rows(MVT_SV).instances(bands));
-  wepType_->BindControl(kBandARecord, ui_->CB_WepTypea);
-  wepType_->BindControl(kBandGRecord, ui_->CB_WepTypeg);
-  wepType_->OnReadDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) {
-    wepTypeRead_ = wepTypeRead_ || result.Code == QX_OK;
-    settingReadDone(result);
-  };
-  wepType_->Refresh();
-
-  groupKey_ = &addBinding(qap::table(GroupKeyColumn).rows(MVT_SV).instances(bands).synchronous());
-  groupKey_->BindEdit(kBandARecord, QStringLiteral("%u{n300x9999999}"), {ui_->Ed_PSKGrpKey_a});
-  groupKey_->BindEdit(kBandGRecord, QStringLiteral("%u{n300x9999999}"), {ui_->Ed_PSKGrpKey_g});
-  groupKey_->Refresh();
-  savedInterval_ = {ui_->Ed_PSKGrpKey_a->text(), ui_->Ed_PSKGrpKey_g->text()};
-
-  radius_ = &addBinding(qap::table(RadiusTable).synchronous());
-  radius_->BindEdit(RadiusServerVar, QStringLiteral("%s"), {ui_->Ed_EAPRadiusServ});
-  radius_->BindEdit(RadiusPortVar, QStringLiteral("%u{n1x65535}"), {ui_->Ed_EAPRadiusPort});
-  radius_->BindEdit(RadiusSecretVar, QStringLiteral("%s"), {ui_->Ed_EAPRadiusSec});
-  radius_->Refresh();
-
-  state_ = &addBinding(qap::table(MultiSsidStateColumn).rows(MVT_SV).instances(bands));
-  state_->BindControl(kBandARecord, ui_->Band11aCoBox);
-  state_->BindControl(kBandGRecord, ui_->Band11gCoBox);
-  state_->OnReadDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { stateReadDone(result); };
-  state_->Refresh();
-
-  vlan_ = &addBinding(qap::table(VlanStateTable).rows(MVT_SV));
-  vlan_->BindControl(0, ui_->CHK_VLanState);
-  vlan_->OnReadDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) {
-    vlanRead_ = vlanRead_ || result.Code == QX_OK;
-    settingReadDone(result);
-  };
-  vlan_->Refresh();
-
-  table_ = &addBinding<MultiSsidTableBinding>(qap::table(MultiSsidTable).rows(MVT_UMV, kMultiSsidKeyCount));
-  table_->OnReadDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { tableReadDone(result); };
-  table_->BindControl(ms::IfIndex, ui_->IndexLab);
-  table_->BindControl(ms::MssidIndex, ui_->Test11a);
-  table_->BindControl(ms::IdvState, ui_->IdvStatusComboBox);
-  table_->BindEdit(ms::Ssid, QStringLiteral("%s"), {ui_->SSIDEdit});
-  table_->BindControl(ms::Auth, ui_->CB_Security);
-  table_->BindControl(ms::Encryption, ui_->EncryBox);
-  table_->BindControl(ms::KeyIndex, ui_->KeyIdxCombo);
-  table_->BindEdit(ms::Key, QStringLiteral("%s"), {ui_->KeyValEdit});
-  table_->BindEdit(ms::VlanTag, QStringLiteral("%u{n1x4094}"), {ui_->GroupIDEdit});
-  table_->BindControl(ms::Cipher, ui_->CB_Cipher);
-  table_->BindEdit(ms::PassPhrase, QStringLiteral("%s"), {ui_->Ed_PassPhrase});
-  table_->BindControl(ms::KeyType, ui_->TypeCombo);
-  table_->BindControl(ms::Suppress, ui_->CB_MultBroad);
-  table_->Refresh();
-}
-
-void TFM_MultiForm::stateReadDone(const QxSNMPError& result)
-{
-  // A failure is shown by the page base; the enable handler stays inert and
-  // nothing is written in this opening.
-  if (result.Code != QX_OK)
-    return;
-  showReadOk();
-  apModeWarningDue_ = {true, true};
-  const bool bandA = ui_->Band11aCoBox->currentIndex() == items::Enable;
-  const bool bandG = ui_->Band11gCoBox->currentIndex() == items::Enable;
-  ui_->RadioGroup1->setItemIndex(bandA == bandG ? items::RadioBoth : bandA ? items::Radio11a : items::Radio11g);
-  ui_->IfEnabMuSSID->setChecked(bandA || bandG);
-  stateGate_ = false;
-  // The table may have come first: the list and the rules follow now.
-  if (tableLoaded_)
-    MSSIDIdxComboChange();
-  updateWriting();
-}
-
-void TFM_MultiForm::tableReadDone(const QxSNMPError& result)
-{
-  if (result.Code != QX_OK) {
-    keepStatusOnRead_ = false;
-    return;
-  }
-  rows_ = table_->takeRows();
-  if (!keepStatusOnRead_)
+  // The band states and the table may come in either order: what follows
+  // from them waits for both.
+  savedInterval_ = {bands_.a.pskGroupKey->text(), bands_.g.pskGroupKey->text()};
+  if (statesKnown())
+    showStates();
+  std::optional<ms::RowStore> read = table_->takeRows();
+  if (read)
+    rows_ = std::move(read);
+  if (statesKnown() || read)
     showReadOk();
-  keepStatusOnRead_ = false;
-  tableLoaded_ = true;
   MSSIDIdxComboChange();
+}
+
+void TFM_MultiForm::showStates()
+{
+  apModeWarningDue_ = {true, true};
+  std::vector<qap::Band> enabled;
+  for (const qap::Band b : qap::Bands)
+    if (bands_[b].state->currentIndex() == items::Enable)
+      enabled.push_back(b);
+  // One band on alone carries the Multi-SSIDs; both on, or both off, shows "Both".
+  ui_->RadioGroup1->setItemIndex(enabled.size() == 1 ? items::radioIndex(enabled.front()) : items::RadioBoth);
+  ui_->IfEnabMuSSID->setChecked(!enabled.empty());
 }
 
 void TFM_MultiForm::showReadOk()
@@ -222,32 +181,32 @@ void TFM_MultiForm::showReadOk()
     showStatus(qap::texts::GetOk);
 }
 
-void TFM_MultiForm::settingReadDone(const QxSNMPError& result)
+void TFM_MultiForm::pageRules()
 {
-  if (result.Code == QX_OK && tableLoaded_)
-    MSSIDIdxComboChange();
   updateWriting();
 }
 
-void TFM_MultiForm::pageRules()
+void TFM_MultiForm::busyChanged(bool)
 {
   updateWriting();
 }
 
 void TFM_MultiForm::updateWriting()
 {
-  const bool readsIn = !stateGate_ && tableLoaded_ && vlanRead_ && wepTypeRead_;
-  setApplyEnabled(readsIn && rowPresent_);
+  setApplyEnabled(shownRow() != nullptr);
   const ms::ListEntry* entry = selectedEntry();
-  ui_->DelButton->setEnabled(readsIn && readsAllowWriting() && ui_->IfEnabMuSSID->isChecked() && entry
-                             && entry->mssid != ms::kPrimary && rows_.find(entry->band, entry->mssid));
+  ui_->DelButton->setEnabled(!busy() && readsAllowWriting() && ui_->IfEnabMuSSID->isChecked() && entry
+                             && entry->mssid != ms::kPrimary && rows_ && rows_->find(entry->band, entry->mssid));
 }
 
 // ---- what the controls say ----------------------------------------------------------
 
 qap::Band TFM_MultiForm::band() const
 {
-  return ui_->BandComboBox->currentIndex() == kBandGIndex ? qap::Band::G : qap::Band::A;
+  for (const qap::Band b : qap::Bands)
+    if (ui_->BandComboBox->currentIndex() == items::bandIndex(b))
+      return b;
+  return qap::Band::A;
 }
 
 int TFM_MultiForm::mssid() const
@@ -255,31 +214,40 @@ int TFM_MultiForm::mssid() const
   return ui_->MSSIDIdxCombo->currentIndex() + 1;
 }
 
+std::optional<qap::Band> TFM_MultiForm::onlyBand() const
+{
+  for (const qap::Band b : qap::Bands)
+    if (ui_->RadioGroup1->itemIndex() == items::radioIndex(b))
+      return b;
+  return std::nullopt;
+}
+
+bool TFM_MultiForm::carriesMultiSsid(qap::Band band) const
+{
+  const std::optional<qap::Band> only = onlyBand();
+  return !only || *only == band;
+}
+
+bool TFM_MultiForm::statesKnown() const
+{
+  return bands_.a.state->currentIndex() >= 0 && bands_.g.state->currentIndex() >= 0;
+}
+
 bool TFM_MultiForm::staticWepKeys() const
 {
-  const QComboBox* keyType = band() == qap::Band::A ? ui_->CB_WepTypea : ui_->CB_WepTypeg;
-  return keyType->currentIndex() == kStaticKeysIndex;
+  return bands_[band()].wepKeyType->currentIndex() == kStaticKeysIndex;
 }
 
 bool TFM_MultiForm::dynamicWepKeys() const
 {
-  const QComboBox* keyType = band() == qap::Band::A ? ui_->CB_WepTypea : ui_->CB_WepTypeg;
-  return keyType->currentIndex() == kDynamicKeysIndex;
+  return bands_[band()].wepKeyType->currentIndex() == kDynamicKeysIndex;
 }
 
 TFM_MultiForm::Group TFM_MultiForm::visibleGroup() const
 {
-  const QString text = ui_->SecurityCombo->currentText();
-  if (text == security::kNoSecurity)
-    return Group::Key;
-  const auto method = security::authenticationFromText(text);
-  if (!method)
-    return Group::Key;
-  if (security::isEnterprise(*method))
-    return Group::Radius;
-  if (security::isPersonal(*method))
-    return Group::PassPhrase;
-  return *method == security::Authentication::Dot1x ? Group::Dot1x : Group::Key;
+  // "None", and the free text "Both" of a primary SSID, show the keys.
+  const auto method = security::authenticationFromText(ui_->SecurityCombo->currentText());
+  return method ? security::settingsGroup(*method) : Group::Keys;
 }
 
 int TFM_MultiForm::fullSecurityIndex() const
@@ -296,6 +264,17 @@ const ms::ListEntry* TFM_MultiForm::selectedEntry() const
   return row >= 0 && row < static_cast<int>(list_.size()) ? &list_[static_cast<size_t>(row)] : nullptr;
 }
 
+const ms::Row* TFM_MultiForm::shownRow() const
+{
+  if (!rows_)
+    return nullptr;
+  const ms::Row* row = rows_->find(band(), mssid());
+  // The row is found by its index, which the controls show too.
+  const bool shown = ui_->IndexLab->text() == QString::number(qap::instanceOf(band()))
+                     && ui_->Test11a->text() == QString::number(mssid());
+  return shown ? row : nullptr;
+}
+
 QString TFM_MultiForm::missingRowText() const
 {
   return QStringLiteral("%1 of %2 is not in the device's Multi-SSID table.")
@@ -304,44 +283,24 @@ QString TFM_MultiForm::missingRowText() const
 
 QLineEdit* TFM_MultiForm::groupKeyEdit(Group group) const
 {
-  const bool bandA = band() == qap::Band::A;
-  if (group == Group::Radius)
-    return bandA ? ui_->Ed_EAPGrpKey_a : ui_->Ed_EAPGrpKey_g;
-  return bandA ? ui_->Ed_PSKGrpKey_a : ui_->Ed_PSKGrpKey_g;
+  const BandControls& controls = bands_[band()];
+  return group == Group::Radius ? controls.eapGroupKey : controls.pskGroupKey;
 }
 
 // ---- the operator's actions ---------------------------------------------------------
 
 void TFM_MultiForm::IfEnabMuSSIDClick()
 {
-  if (stateGate_)
+  // Until the band states are in, or once their read failed, the switch changes nothing.
+  if (!statesKnown())
     return;
   if (ui_->IfEnabMuSSID->isChecked()) {
-    const int bandBefore = ui_->BandComboBox->currentIndex();
-    switch (ui_->RadioGroup1->itemIndex()) {
-    case items::Radio11a:
-      ui_->Band11aCoBox->setCurrentIndex(items::Enable);
-      ui_->Band11gCoBox->setCurrentIndex(items::Disable);
-      ui_->BandComboBox->setCurrentIndex(kBandAIndex);
-      ui_->BandComboBox->setEnabled(false);
-      bandMode_ = ms::BandMode::OnlyA;
-      break;
-    case items::Radio11g:
-      ui_->Band11aCoBox->setCurrentIndex(items::Disable);
-      ui_->Band11gCoBox->setCurrentIndex(items::Enable);
-      ui_->BandComboBox->setCurrentIndex(kBandGIndex);
-      ui_->BandComboBox->setEnabled(false);
-      bandMode_ = ms::BandMode::OnlyG;
-      break;
-    default:
-      ui_->Band11aCoBox->setCurrentIndex(items::Enable);
-      ui_->Band11gCoBox->setCurrentIndex(items::Enable);
-      ui_->BandComboBox->setEnabled(true);
-      bandMode_ = ms::BandMode::Both;
-      break;
-    }
+    const qap::Band bandBefore = band();
+    for (const qap::Band b : qap::Bands)
+      bands_[b].state->setCurrentIndex(carriesMultiSsid(b) ? items::Enable : items::Disable);
+    bandListFollowsRadio();
     // The controls must show a row of the band now chosen, never the other band's.
-    if (ui_->BandComboBox->currentIndex() != bandBefore && tableLoaded_) {
+    if (band() != bandBefore && rows_) {
       BandComboBoxChange();
       return;
     }
@@ -349,40 +308,44 @@ void TFM_MultiForm::IfEnabMuSSIDClick()
       rebuildList();
     apModeWarning();
   } else {
-    ui_->Band11aCoBox->setCurrentIndex(items::Disable);
-    ui_->Band11gCoBox->setCurrentIndex(items::Disable);
+    for (const qap::Band b : qap::Bands)
+      bands_[b].state->setCurrentIndex(items::Disable);
     ui_->RadioGroup1->setItemIndex(items::RadioBoth);
     list_.clear();
-    fillingList_ = true;
+    const QSignalBlocker filling(ui_->MulSSIDListView);
     ui_->MulSSIDListView->clear();
-    fillingList_ = false;
     apModeWarningDue_ = {true, true};
   }
   enablingRules();
   updateWriting();
 }
 
+void TFM_MultiForm::bandListFollowsRadio()
+{
+  // A band that alone carries Multi-SSIDs is the band edited.
+  const std::optional<qap::Band> only = onlyBand();
+  if (only)
+    ui_->BandComboBox->setCurrentIndex(items::bandIndex(*only));
+  ui_->BandComboBox->setEnabled(!only);
+}
+
 void TFM_MultiForm::apModeWarning()
 {
-  const bool apA = ui_->CB_ApMode->currentIndex() == 0;
-  const bool apG = ui_->CB_ApMode_g->currentIndex() == 0;
-  switch (ui_->RadioGroup1->itemIndex()) {
-  case items::Radio11a:
-    if (apModeWarningDue_.a && !apA)
-      warn(QStringLiteral("If you enable Multi-SSID,AP Mode in IEEE802.11a will be Access Point!"));
-    apModeWarningDue_.a = false;
-    break;
-  case items::Radio11g:
-    if (apModeWarningDue_.g && !apG)
-      warn(QStringLiteral("If you enable Multi-SSID,AP Mode in IEEE802.11g will be Access Point!"));
-    apModeWarningDue_.g = false;
-    break;
-  default:
-    if ((apModeWarningDue_.a || apModeWarningDue_.g) && (!apA || !apG))
-      warn(QStringLiteral("If you enable Multi-SSID,AP Mode will be Access Point!"));
-    apModeWarningDue_ = {false, false};
-    break;
+  bool due = false;
+  bool changes = false;
+  for (const qap::Band b : qap::Bands) {
+    if (!carriesMultiSsid(b))
+      continue;
+    due = due || apModeWarningDue_[b];
+    changes = changes || bands_[b].apMode->currentIndex() != items::AccessPoint;
+    apModeWarningDue_[b] = false;
   }
+  if (!due || !changes)
+    return;
+  const std::optional<qap::Band> only = onlyBand();
+  warn(only ? QStringLiteral("If you enable Multi-SSID,AP Mode in IEEE802.%1 will be Access Point!")
+                  .arg(qap::bandShortName(*only))
+            : QStringLiteral("If you enable Multi-SSID,AP Mode will be Access Point!"));
 }
 
 void TFM_MultiForm::CHK_VLanStateClick()
@@ -401,43 +364,29 @@ void TFM_MultiForm::CHK_VLanStateClick()
 
 void TFM_MultiForm::RadioGroup1Click()
 {
-  switch (ui_->RadioGroup1->itemIndex()) {
-  case items::Radio11a:
-    ui_->BandComboBox->setCurrentIndex(kBandAIndex);
-    ui_->BandComboBox->setEnabled(false);
-    break;
-  case items::Radio11g:
-    ui_->BandComboBox->setCurrentIndex(kBandGIndex);
-    ui_->BandComboBox->setEnabled(false);
-    break;
-  default:
-    ui_->BandComboBox->setEnabled(true);
-    break;
-  }
+  bandListFollowsRadio();
   BandComboBoxChange();
 }
 
 void TFM_MultiForm::BandComboBoxChange()
 {
-  const bool bandA = band() == qap::Band::A;
-  ui_->Ed_PSKGrpKey_a->setVisible(bandA);
-  ui_->Ed_EAPGrpKey_a->setVisible(bandA);
-  ui_->Ed_PSKGrpKey_g->setVisible(!bandA);
-  ui_->Ed_EAPGrpKey_g->setVisible(!bandA);
-  ui_->LA_PSKGrpKey->setBuddy(bandA ? ui_->Ed_PSKGrpKey_a : ui_->Ed_PSKGrpKey_g);
-  ui_->LA_EAPGrpKey->setBuddy(bandA ? ui_->Ed_EAPGrpKey_a : ui_->Ed_EAPGrpKey_g);
+  for (const qap::Band b : qap::Bands) {
+    bands_[b].pskGroupKey->setVisible(b == band());
+    bands_[b].eapGroupKey->setVisible(b == band());
+  }
+  ui_->LA_PSKGrpKey->setBuddy(bands_[band()].pskGroupKey);
+  ui_->LA_EAPGrpKey->setBuddy(bands_[band()].eapGroupKey);
   if (ui_->GroupIDEdit->text() == QLatin1String("-1"))
     ui_->GroupIDEdit->clear();
-  if (tableLoaded_)
-    MSSIDIdxComboChange();
+  MSSIDIdxComboChange();
 }
 
 void TFM_MultiForm::MSSIDIdxComboChange()
 {
   // Before the table is in there is no row to show.
-  if (!tableLoaded_)
+  if (!rows_)
     return;
-  rowPresent_ = selectRow();
+  selectRow();
   CHK_VLanStateClick();
   showSecurity();
   SecurityComboChange();
@@ -452,7 +401,7 @@ void TFM_MultiForm::MulSSIDListViewClick()
 {
   listClick_ = true;
   if (const ms::ListEntry* entry = selectedEntry()) {
-    ui_->BandComboBox->setCurrentIndex(entry->band == qap::Band::A ? kBandAIndex : kBandGIndex);
+    ui_->BandComboBox->setCurrentIndex(items::bandIndex(entry->band));
     ui_->MSSIDIdxCombo->setCurrentIndex(entry->mssid - 1);
     BandComboBoxChange();
   }
@@ -483,16 +432,11 @@ void TFM_MultiForm::KeyFormatChange()
   keyFormatRule();
 }
 
-void TFM_MultiForm::CancelBtnClick()
-{
-  reject();
-}
-
 // ---- the rules ------------------------------------------------------------------------
 
-bool TFM_MultiForm::selectRow()
+void TFM_MultiForm::selectRow()
 {
-  const ms::Row* row = rows_.find(band(), mssid());
+  const ms::Row* row = rows_->find(band(), mssid());
   if (!row) {
     // The controls show nothing of another SSID, and nothing is written.
     for (QLabel* label : {ui_->IndexLab, ui_->Test11a})
@@ -500,16 +444,12 @@ bool TFM_MultiForm::selectRow()
     for (QLineEdit* edit : {ui_->SSIDEdit, ui_->KeyValEdit, ui_->GroupIDEdit, ui_->Ed_PassPhrase})
       edit->clear();
     showStatus(missingRowText());
-    return false;
+    return;
   }
-  QxSNMPVarList& vars = table_->Request.Vars;
-  for (int column = 0; column < ms::ColumnCount; ++column)
-    vars.Item(column).Value = row->values[column];
   // The key is shown whole; its limit follows from its type and size below.
   ui_->KeyValEdit->setMaxLength(items::NoLengthLimit);
-  table_->FillControls(-1);
+  table_->showRow(*row);
   showKey((*row)[ms::Key]);
-  return true;
 }
 
 void TFM_MultiForm::showSecurity()
@@ -533,7 +473,7 @@ void TFM_MultiForm::showSecurity()
 
 void TFM_MultiForm::restrictSecurity()
 {
-  const bool restricted = ms::restrictsToPersonal(rows_.find(band(), ms::kPrimary), staticWepKeys());
+  const bool restricted = ms::restrictsToPersonal(rows_->find(band(), ms::kPrimary), staticWepKeys());
   QComboBox* shown = restricted ? ui_->SecurityComboTmp : ui_->SecurityCombo;
   ui_->SecurityComboTmp->setVisible(restricted);
   ui_->SecurityCombo->setVisible(!restricted);
@@ -550,7 +490,7 @@ void TFM_MultiForm::restrictSecurity()
 void TFM_MultiForm::showGroup()
 {
   switch (visibleGroup()) {
-  case Group::Key:
+  case Group::Keys:
     ui_->SecurityGroups->setCurrentWidget(ui_->KeySetPage);
     break;
   case Group::PassPhrase:
@@ -573,10 +513,10 @@ void TFM_MultiForm::enablingRules()
   // Editable for a secondary SSID with security.
   const std::initializer_list<QWidget*> securitySettings{
       ui_->TypeCombo,     ui_->SizeCombo,       ui_->KeyIdxCombo,    ui_->CB_IdxTmp,   ui_->KeyValEdit,
-      ui_->CB_PSKCipher,  ui_->Ed_PSKGrpKey_a,  ui_->Ed_PSKGrpKey_g, ui_->Ed_PassPhrase, ui_->CB_EAPCipher};
+      ui_->CB_PSKCipher,  bands_.a.pskGroupKey, bands_.g.pskGroupKey, ui_->Ed_PassPhrase, ui_->CB_EAPCipher};
   // The RADIUS server and the group key interval of an Enterprise SSID are
   // shown, never edited, here.
-  const std::initializer_list<QWidget*> shownOnly{ui_->Ed_EAPGrpKey_a, ui_->Ed_EAPGrpKey_g, ui_->Ed_EAPRadiusServ,
+  const std::initializer_list<QWidget*> shownOnly{bands_.a.eapGroupKey, bands_.g.eapGroupKey, ui_->Ed_EAPRadiusServ,
                                                   ui_->Ed_EAPRadiusPort, ui_->Ed_EAPRadiusSec};
   const std::initializer_list<QWidget*> ssidSettings{ui_->SSIDEdit, ui_->SecurityComboTmp, ui_->SecurityCombo,
                                                      ui_->CB_MultBroad};
@@ -606,9 +546,9 @@ void TFM_MultiForm::enablingRules()
 
 void TFM_MultiForm::fillKeySlots()
 {
-  if (!rows_.isEmpty()) {
+  if (!rows_->isEmpty()) {
     ui_->CB_IdxTmp->clear();
-    ui_->CB_IdxTmp->addItems(ms::keySlotChoices(rows_, band(), mssid(), dynamicWepKeys()));
+    ui_->CB_IdxTmp->addItems(ms::keySlotChoices(*rows_, band(), mssid(), dynamicWepKeys()));
   }
   const int slot = ui_->CB_IdxTmp->findText(ui_->KeyIdxCombo->currentText());
   ui_->CB_IdxTmp->setCurrentIndex(slot >= 0 ? slot : 0);
@@ -655,8 +595,8 @@ void TFM_MultiForm::keyFormatRule()
 
 void TFM_MultiForm::mirrorGroups()
 {
-  ui_->Ed_EAPGrpKey_a->setText(ui_->Ed_PSKGrpKey_a->text());
-  ui_->Ed_EAPGrpKey_g->setText(ui_->Ed_PSKGrpKey_g->text());
+  for (const qap::Band b : qap::Bands)
+    bands_[b].eapGroupKey->setText(bands_[b].pskGroupKey->text());
   pick(ui_->CB_PSKCipher, ui_->CB_Cipher->currentText(), 0);
   pick(ui_->CB_EAPCipher, ui_->CB_Cipher->currentText(), 0);
   ui_->CB_8021xKeyType->setCurrentIndex(ui_->TypeCombo->currentIndex());
@@ -671,12 +611,12 @@ void TFM_MultiForm::mirrorGroups()
 
 void TFM_MultiForm::rebuildList()
 {
-  list_ = ms::listEntries(rows_, bandMode_, ui_->CHK_VLanState->isChecked());
-  fillingList_ = true;
+  // Before the table is in, or after its read failed, no SSID is listed.
+  list_ = rows_ ? ms::listEntries(*rows_, onlyBand(), ui_->CHK_VLanState->isChecked()) : std::vector<ms::ListEntry>{};
+  const QSignalBlocker filling(ui_->MulSSIDListView);
   ui_->MulSSIDListView->clear();
   for (const ms::ListEntry& entry : list_)
     new QTreeWidgetItem(ui_->MulSSIDListView, {entry.index, entry.ssid, entry.encryption, entry.vlan, entry.bandText});
   for (int column = 0; column < ui_->MulSSIDListView->columnCount(); ++column)
     ui_->MulSSIDListView->resizeColumnToContents(column);
-  fillingList_ = false;
 }

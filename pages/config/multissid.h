@@ -5,16 +5,18 @@
 // cipher, pass phrase, VLAN tag). The bands' primary SSIDs are shown for
 // reference; of them the page writes only the VLAN tag.
 //
-// The page reads the band states, the VLAN state, the Multi-SSID table and
-// the 802.1x key types asynchronously; the list and the enabling rules
-// follow once the states and the table are in, whichever comes first.
-// Apply checks every entry before its first write, then writes the band
-// states, the VLAN state, the WPA settings the security needs, the edited
-// row and the AP mode, each after the one before it has succeeded.
+// The page reads the AP modes, the 802.1x key types, the group key
+// intervals, the RADIUS server, the band states, the VLAN state and the
+// Multi-SSID table; once all are in, the band states give the bands that
+// carry Multi-SSIDs, and the list and the rules follow. Apply checks every
+// entry before its first write, then writes the band states, the VLAN
+// state, the WPA settings the security needs, the edited row and the AP
+// mode, each after the one before it has succeeded.
 
 #include "band.h"
 #include "multissidrows.h"
 #include "page.h"
+#include "securityrules.h"
 
 #include <QString>
 #include <memory>
@@ -28,7 +30,6 @@ class MultiSsidTableBinding;
 class QComboBox;
 class QLineEdit;
 class QxSNMPRequest2Edits;
-struct QxSNMPError;
 
 class TFM_MultiForm : public QxPage {
   Q_OBJECT
@@ -37,18 +38,23 @@ public:
   ~TFM_MultiForm() override;
 
 protected:
+  // The band states give the bands that carry Multi-SSIDs; the rows read
+  // give the list and the SSID shown.
+  void afterReads() override;
   // Apply and Delete follow the reads.
   void pageRules() override;
+  void busyChanged(bool busy) override;
 
 private:
-  // The open sequence and the reads' handlers.
-  void FormCreate();
-  void createBindings();
-  void stateReadDone(const QxSNMPError& result);
-  void tableReadDone(const QxSNMPError& result);
-  // The VLAN state or the WEP key types arrived after the table.
-  void settingReadDone(const QxSNMPError& result);
-  void showReadOk();
+  // The controls of one band.
+  struct BandControls {
+    QComboBox* state;        // adMSSIDState (hidden)
+    QComboBox* apMode;       // bopMode (hidden)
+    QComboBox* wepKeyType;   // bSecDot1xWepKeyType (hidden)
+    QLineEdit* pskGroupKey;  // the group key interval, bound
+    QLineEdit* eapGroupKey;  // the same, shown in the RADIUS group
+  };
+  using Group = qap::security::SettingsGroup;
 
   // The operator's actions.
   void IfEnabMuSSIDClick();  // the enable handler
@@ -62,10 +68,12 @@ private:
   void KeyFormatChange();
   void DelButtonClick();
   void SaveButtonClick();
-  void CancelBtnClick();
 
   // The rules the handlers run.
-  bool selectRow();
+  void showStates();
+  void showReadOk();
+  void bandListFollowsRadio();
+  void selectRow();
   void showSecurity();
   void restrictSecurity();
   void showGroup();
@@ -81,18 +89,25 @@ private:
   // What the controls say.
   qap::Band band() const;
   int mssid() const;
+  // The band that alone carries Multi-SSIDs; none while both do.
+  std::optional<qap::Band> onlyBand() const;
+  bool carriesMultiSsid(qap::Band band) const;
+  // The band states are known once a read has filled their lists.
+  bool statesKnown() const;
   bool staticWepKeys() const;
   bool dynamicWepKeys() const;
-  enum class Group { Key, PassPhrase, Radius, Dot1x };
   Group visibleGroup() const;
   int fullSecurityIndex() const;
   const qap::multissid::ListEntry* selectedEntry() const;
+  // The row of the band and MSSID index chosen, when the controls show it.
+  const qap::multissid::Row* shownRow() const;
   QLineEdit* groupKeyEdit(Group group) const;
   // The status text for a band and MSSID index the table read has no row of.
   QString missingRowText() const;
 
   // Apply and Delete (multissidapply.cpp).
   struct ApplyPlan;
+  class RowWrite;
   bool checkEntries(ApplyPlan& plan);
   bool ssidSteps(ApplyPlan& plan);
   bool checkWpaSettings(Group group);
@@ -100,40 +115,30 @@ private:
   bool checkKey(ApplyPlan& plan);
   bool checkFormat(QLineEdit* edit, const QString& message, const QString& caption);
   void copyGroupValues(Group group);
-  void write(const ApplyPlan& plan);
+  void writePlan(const ApplyPlan& plan);
   bool writeSettings(const ApplyPlan& plan);
-  bool writeNow(QxSNMPRequest2Edits& binding);
-  bool writeTable(const std::vector<int>& records, const std::optional<QString>& keyHex);
+  bool writeRow(const RowWrite& row);
   bool writeApMode();
-  void reportFailure(QxSNMPRequest2Edits& binding);
+  // A write whose failure stops the sequence, with the device's answer in panel 0.
+  bool writeReporting(QxSNMPRequest2Edits& binding, const qap::Only& only = {}, const qap::Values& values = {});
   void rereadTable(bool keepStatus);
 
   std::unique_ptr<Ui::TFM_MultiForm> ui_;
-  // Owned by the page base.
-  QxSNMPRequest2Edits* apMode_ = nullptr;
-  QxSNMPRequest2Edits* wepType_ = nullptr;
-  QxSNMPRequest2Edits* groupKey_ = nullptr;
-  QxSNMPRequest2Edits* radius_ = nullptr;
-  QxSNMPRequest2Edits* state_ = nullptr;
-  QxSNMPRequest2Edits* vlan_ = nullptr;
-  MultiSsidTableBinding* table_ = nullptr;
+  qap::PerBand<BandControls> bands_;
+  // Declared in the constructor, owned by the page base.
+  QxSNMPRequest2Edits* apMode_;
+  QxSNMPRequest2Edits* wepType_;
+  QxSNMPRequest2Edits* groupKey_;
+  QxSNMPRequest2Edits* radius_;
+  QxSNMPRequest2Edits* state_;
+  QxSNMPRequest2Edits* vlan_;
+  MultiSsidTableBinding* table_;
 
-  qap::multissid::RowStore rows_;
+  // The rows of the Multi-SSID table; none until the table has been read.
+  std::optional<qap::multissid::RowStore> rows_;
   std::vector<qap::multissid::ListEntry> list_;
-  qap::multissid::BandMode bandMode_ = qap::multissid::BandMode::Both;
-  // Cleared once the band states are known; until then the enable handler
-  // does nothing.
-  bool stateGate_ = true;
-  bool tableLoaded_ = false;
-  bool vlanRead_ = false;
-  bool wepTypeRead_ = false;
   // A click on the list is being handled: the list is not rebuilt under it.
   bool listClick_ = false;
-  bool fillingList_ = false;
-  // The row of the band and MSSID index chosen is in the table read.
-  bool rowPresent_ = false;
-  // The next table read keeps the status text (a failure the apply showed).
-  bool keepStatusOnRead_ = false;
   // The key type and size the key edit's limit was last set for.
   int keyTypeShown_ = -1;
   int keySizeShown_ = -1;

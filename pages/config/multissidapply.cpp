@@ -13,34 +13,50 @@
 #include "modelconstants.h"
 #include "ui_multissid.h"
 
-#include <QScopeGuard>
-
 namespace ms = qap::multissid;
 namespace items = qap::multissid::items;
 namespace security = qap::security;
 
 namespace {
 
-// bopMode: "Access Point".
-constexpr int kAccessPointIndex = 0;
-
 const QString kSaving = QStringLiteral("Save Multi-SSID...!");
 const QString kSetSuccess = QStringLiteral("Multi-SSID set success!");
 const QString kSetFailure = QStringLiteral("Multi-SSID set:");
 const QString kGroupKeyRange = QStringLiteral("Please input a number between 300 and 9999999.");
+// The AP mode Apply gives the bands that carry Multi-SSIDs.
+const QString kAccessPoint = QStringLiteral("Access Point");
 
 }  // namespace
+
+// The columns of the edited row a write carries: those the write gives a
+// value of its own (the SSID's state, the key as the device keeps it), then
+// those that carry what their controls show.
+class TFM_MultiForm::RowWrite {
+public:
+  void give(int column, const QString& value)
+  {
+    columns_.insert(columns_.begin() + values_.size(), column);
+    values_ << value;
+  }
+  void take(std::initializer_list<int> columns) { columns_.insert(columns_.end(), columns); }
+  bool isEmpty() const { return columns_.empty(); }
+  qap::Only only() const { return qap::Only{columns_}; }
+  qap::Values values() const { return qap::Values{values_}; }
+
+private:
+  std::vector<int> columns_;
+  QStringList values_;
+};
 
 // What the apply sequence writes, decided before its first write.
 struct TFM_MultiForm::ApplyPlan {
   bool multiSsid = false;
   qap::Band band = qap::Band::A;
   int mssid = ms::kPrimary;
-  Group group = Group::Key;
-  // Columns of the edited row to write.
-  std::vector<int> records;
-  // The retyped WEP key as the device keeps it.
-  std::optional<QString> keyHex;
+  Group group = Group::Keys;
+  // The full security list is not at "None": the SSID encrypts.
+  bool secured = false;
+  RowWrite row;
   bool warnKeyInUse = false;
   bool writeGroupKey = false;
   bool writeRadius = false;
@@ -48,13 +64,10 @@ struct TFM_MultiForm::ApplyPlan {
 
 void TFM_MultiForm::SaveButtonClick()
 {
-  // Without its bindings (an error while the window was built) the page cannot write.
-  if (!apMode_ || !groupKey_ || !radius_ || !state_ || !vlan_ || !table_)
-    return;
   guarded("Multi-SSID page, apply", [this] {
     ApplyPlan plan;
     if (checkEntries(plan))
-      write(plan);
+      writePlan(plan);
   });
 }
 
@@ -68,9 +81,7 @@ bool TFM_MultiForm::checkEntries(ApplyPlan& plan)
   if (!plan.multiSsid)
     return true;
   // The row the controls show is the one chosen, found by its index.
-  const bool shown = ui_->IndexLab->text() == QString::number(qap::instanceOf(plan.band))
-                     && ui_->Test11a->text() == QString::number(plan.mssid);
-  if (!rows_.find(plan.band, plan.mssid) || !shown) {
+  if (!shownRow()) {
     showStatus(missingRowText());
     return false;
   }
@@ -79,7 +90,7 @@ bool TFM_MultiForm::checkEntries(ApplyPlan& plan)
       return refuse(ui_->GroupIDEdit, QStringLiteral("Please input VLAN ID!"), FocusField);
     if (!checkFormat(ui_->GroupIDEdit, {}, qap::texts::Warning))
       return false;
-    plan.records.push_back(ms::VlanTag);
+    plan.row.take({ms::VlanTag});
   }
   return plan.mssid == ms::kPrimary || ssidSteps(plan);
 }
@@ -97,12 +108,9 @@ bool TFM_MultiForm::checkFormat(QLineEdit* edit, const QString& message, const Q
 
 bool TFM_MultiForm::ssidSteps(ApplyPlan& plan)
 {
-  // Applying a Multi-SSID always switches it on.
-  const bool secured = ui_->SecurityCombo->currentText() != security::kNoSecurity;
-  ui_->EncryBox->setCurrentIndex(secured ? items::Enable : items::Disable);
-  ui_->IdvStatusComboBox->setCurrentIndex(items::Enable);
+  plan.secured = ui_->SecurityCombo->currentText() != security::kNoSecurity;
   plan.group = visibleGroup();
-  if (plan.group == Group::Key) {
+  if (plan.group == Group::Keys) {
     const int slot = ui_->KeyIdxCombo->findText(ui_->CB_IdxTmp->currentText());
     if (slot >= 0)
       ui_->KeyIdxCombo->setCurrentIndex(slot);
@@ -118,13 +126,13 @@ bool TFM_MultiForm::ssidSteps(ApplyPlan& plan)
     return false;
   if (!checkWpaSettings(plan.group))
     return false;
-  if (const ms::Row* other = ms::sameSsid(rows_, plan.band, plan.mssid, ssid))
+  if (const ms::Row* other = ms::sameSsid(*rows_, plan.band, plan.mssid, ssid))
     return refuse(ui_->SSIDEdit, ms::sameSsidMessage(plan.band, plan.mssid, other->mssid()), FocusField);
   if (!selectColumns(plan))
     return false;
 
   copyGroupValues(plan.group);
-  plan.warnKeyInUse = plan.group == Group::Key && secured;
+  plan.warnKeyInUse = plan.group == Group::Keys && plan.secured;
   plan.writeGroupKey = plan.group == Group::PassPhrase || plan.group == Group::Radius;
   plan.writeRadius = plan.group == Group::Radius;
   return true;
@@ -156,20 +164,22 @@ bool TFM_MultiForm::checkWpaSettings(Group group)
 
 bool TFM_MultiForm::selectColumns(ApplyPlan& plan)
 {
-  plan.records.push_back(ms::IdvState);
-  if (ui_->EncryBox->currentIndex() == items::Enable) {
+  // Applying a Multi-SSID always switches it on.
+  plan.row.give(ms::IdvState, ms::kEnable);
+  plan.row.give(ms::Encryption, plan.secured ? ms::kEnable : ms::kDisable);
+  if (plan.secured) {
     const int full = fullSecurityIndex();
-    if (plan.group == Group::Key && (full == items::OpenSystem || full == items::SharedKey)) {
+    if (plan.group == Group::Keys && (full == items::OpenSystem || full == items::SharedKey)) {
       if (!checkKey(plan))
         return false;
-      plan.records.push_back(ms::KeyIndex);
+      plan.row.take({ms::KeyIndex});
     } else if (plan.group == Group::PassPhrase || plan.group == Group::Radius) {
-      plan.records.push_back(ms::Cipher);
+      plan.row.take({ms::Cipher});
       if (plan.group == Group::PassPhrase)
-        plan.records.push_back(ms::PassPhrase);
+        plan.row.take({ms::PassPhrase});
     }
   }
-  plan.records.insert(plan.records.end(), {ms::Ssid, ms::Auth, ms::Encryption, ms::Suppress});
+  plan.row.take({ms::Ssid, ms::Auth, ms::Suppress});
   return true;
 }
 
@@ -198,8 +208,9 @@ bool TFM_MultiForm::checkKey(ApplyPlan& plan)
   if (!security::isHexDigits(*hex))
     return refuse(ui_->KeyValEdit, QStringLiteral("Please input  Hexadecimal digits!"), ClearField | FocusField,
                   QString::fromLatin1(qap::ModelName));
-  plan.keyHex = *hex;
-  plan.records.insert(plan.records.end(), {ms::Key, ms::KeyType});
+  // The edit shows the key as typed; the device takes it as hex digits.
+  plan.row.give(ms::Key, *hex);
+  plan.row.take({ms::KeyType});
   return true;
 }
 
@@ -207,8 +218,8 @@ void TFM_MultiForm::copyGroupValues(Group group)
 {
   // The bound controls carry what the visible group shows.
   if (group == Group::Radius) {
-    ui_->Ed_PSKGrpKey_a->setText(ui_->Ed_EAPGrpKey_a->text());
-    ui_->Ed_PSKGrpKey_g->setText(ui_->Ed_EAPGrpKey_g->text());
+    for (const qap::Band b : qap::Bands)
+      bands_[b].pskGroupKey->setText(bands_[b].eapGroupKey->text());
   }
   const QComboBox* cipher = group == Group::Radius ? ui_->CB_EAPCipher : ui_->CB_PSKCipher;
   if (group == Group::Radius || group == Group::PassPhrase) {
@@ -220,22 +231,22 @@ void TFM_MultiForm::copyGroupValues(Group group)
 
 // ---- writes --------------------------------------------------------------------------
 
-void TFM_MultiForm::write(const ApplyPlan& plan)
+void TFM_MultiForm::writePlan(const ApplyPlan& plan)
 {
   showStatus(kSaving);
-  if (!writeNow(*state_) || !writeNow(*vlan_))
+  if (!writeReporting(*state_) || !writeReporting(*vlan_))
     return;
   if (!plan.multiSsid) {
     showStatus(kSetSuccess);
     return;
   }
-  if (plan.warnKeyInUse && ms::keySlotShared(list_, rows_, plan.band, plan.mssid, ui_->KeyIdxCombo->currentText()))
+  if (plan.warnKeyInUse && ms::keySlotShared(list_, *rows_, plan.band, plan.mssid, ui_->KeyIdxCombo->currentText()))
     warn(QStringLiteral("Key value is used by SSID! \nTo change Key value affects other SSID settings."));
   if (!writeSettings(plan))
     return;
   // The primary SSID without VLAN tagging: nothing of its row is written.
-  const bool rowWritten = !plan.records.empty();
-  if (rowWritten && !writeTable(plan.records, plan.keyHex))
+  const bool rowWritten = !plan.row.isEmpty();
+  if (rowWritten && !writeRow(plan.row))
     return;
   const bool apModeWritten = writeApMode();
   if (apModeWritten)
@@ -249,15 +260,7 @@ bool TFM_MultiForm::writeSettings(const ApplyPlan& plan)
   if (!plan.writeGroupKey)
     return true;
   // The group key interval of the edited band alone.
-  QxSNMPVarList& vars = groupKey_->Request.Vars;
-  const int other = plan.band == qap::Band::A ? kBandGRecord : kBandARecord;
-  vars.Item(other).Access = ACC_INVALID;
-  bool written = false;
-  {
-    const auto restore = qScopeGuard([&vars, other] { vars.Item(other).Access = ACC_READWRITE; });
-    written = writeNow(*groupKey_);
-  }
-  if (!written)
+  if (!writeReporting(*groupKey_, qap::Only{items::bandIndex(plan.band)}))
     return false;
 
   QString& saved = savedInterval_[plan.band];
@@ -267,83 +270,62 @@ bool TFM_MultiForm::writeSettings(const ApplyPlan& plan)
                         "SSID settings."));
     saved = interval;
   }
-  if (plan.writeRadius && !writeNow(*radius_))
+  if (plan.writeRadius && !writeReporting(*radius_))
     return false;
-  if (ms::wpaSlotsTaken(list_, rows_, plan.band, plan.mssid, staticWepKeys()))
+  if (ms::wpaSlotsTaken(list_, *rows_, plan.band, plan.mssid, staticWepKeys()))
     warn(QStringLiteral("WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 and 3 will be "
                         "set to no security."));
   return true;
 }
 
-bool TFM_MultiForm::writeNow(QxSNMPRequest2Edits& binding)
+bool TFM_MultiForm::writeReporting(QxSNMPRequest2Edits& binding, const qap::Only& only, const qap::Values& values)
 {
   // Each write waits for its answer, so that a failure stops the ones after it.
-  const bool asynchronous = binding.Asynchronous;
-  binding.Asynchronous = false;
-  const auto restore = qScopeGuard([&binding, asynchronous] { binding.Asynchronous = asynchronous; });
-  if (binding.Apply(false))
+  if (write(binding, only, values))
     return true;
-  reportFailure(binding);
+  showStatus(kSetFailure + binding.Request.LastError.Message);
   return false;
 }
 
-void TFM_MultiForm::reportFailure(QxSNMPRequest2Edits& binding)
+bool TFM_MultiForm::writeRow(const RowWrite& row)
 {
-  if (&binding == table_)
-    ui_->RadioGroup1->setEnabled(true);
-  showStatus(kSetFailure + binding.Request.LastError.Message);
-}
-
-bool TFM_MultiForm::writeTable(const std::vector<int>& records, const std::optional<QString>& keyHex)
-{
-  QxSNMPVarList& vars = table_->Request.Vars;
-  for (int column = ms::IdvState; column < ms::ColumnCount; ++column)
-    vars.Item(column).Access = ACC_INVALID;
-  for (const int column : records)
-    vars.Item(column).Access = ACC_READWRITE;
-  // The edit shows the key as typed; the device takes it as hex digits.
-  QLineEdit* keyEdit = ui_->KeyValEdit;
-  const QString shownKey = keyEdit->text();
-  const int keyLimit = keyEdit->maxLength();
-  if (keyHex) {
-    keyEdit->setMaxLength(items::NoLengthLimit);
-    keyEdit->setText(*keyHex);
-  }
-  const auto restore = qScopeGuard([&] {
-    for (int column = ms::IdvState; column < ms::ColumnCount; ++column)
-      vars.Item(column).Access = ACC_READWRITE;
-    if (keyHex) {
-      keyEdit->setText(shownKey);
-      keyEdit->setMaxLength(keyLimit);
-    }
-  });
-  return writeNow(*table_);
+  if (writeReporting(*table_, row.only(), row.values()))
+    return true;
+  ui_->RadioGroup1->setEnabled(true);
+  return false;
 }
 
 bool TFM_MultiForm::writeApMode()
 {
   // The bands that carry Multi-SSIDs work as access points.
-  const int bands = ui_->RadioGroup1->itemIndex();
-  const bool bandA = bands != items::Radio11g;
-  const bool bandG = bands != items::Radio11a;
-  if (bandA)
-    ui_->CB_ApMode->setCurrentIndex(kAccessPointIndex);
-  if (bandG)
-    ui_->CB_ApMode_g->setCurrentIndex(kAccessPointIndex);
-  QxSNMPVarList& vars = apMode_->Request.Vars;
-  vars.Item(kBandARecord).Access = bandA ? ACC_READWRITE : ACC_INVALID;
-  vars.Item(kBandGRecord).Access = bandG ? ACC_READWRITE : ACC_INVALID;
-  const auto restore = qScopeGuard([&vars] {
-    vars.Item(kBandARecord).Access = ACC_READWRITE;
-    vars.Item(kBandGRecord).Access = ACC_READWRITE;
-  });
-  return writeNow(*apMode_);
+  std::vector<int> bands;
+  QStringList modes;
+  for (const qap::Band b : qap::Bands) {
+    if (carriesMultiSsid(b)) {
+      bands.push_back(items::bandIndex(b));
+      modes << kAccessPoint;
+    }
+  }
+  if (!writeReporting(*apMode_, qap::Only{bands}, qap::Values{modes}))
+    return false;
+  for (const qap::Band b : qap::Bands)
+    if (carriesMultiSsid(b))
+      bands_[b].apMode->setCurrentIndex(items::AccessPoint);
+  return true;
 }
 
 void TFM_MultiForm::rereadTable(bool keepStatus)
 {
-  keepStatusOnRead_ = keepStatus;
-  guarded("Multi-SSID page, reading the table", [this] { table_->Refresh(); });
+  sendRead(*table_, [this, keepStatus](const qap::Outcome& outcome) {
+    // A failure is shown by the page base.
+    if (!outcome.ok())
+      return;
+    if (std::optional<ms::RowStore> read = table_->takeRows())
+      rows_ = std::move(read);
+    if (!keepStatus)
+      showReadOk();
+    MSSIDIdxComboChange();
+  });
 }
 
 // ---- Delete --------------------------------------------------------------------------
@@ -351,21 +333,20 @@ void TFM_MultiForm::rereadTable(bool keepStatus)
 void TFM_MultiForm::DelButtonClick()
 {
   const ms::ListEntry* entry = selectedEntry();
-  if (!table_ || !entry || entry->mssid == ms::kPrimary)
+  if (!entry || entry->mssid == ms::kPrimary)
     return;
   // The controls show the SSID chosen in the list, whose row is written.
   if (band() != entry->band || mssid() != entry->mssid)
     MulSSIDListViewClick();
-  if (!rowPresent_ || ui_->IndexLab->text() != QString::number(qap::instanceOf(entry->band))
-      || ui_->Test11a->text() != QString::number(entry->mssid))
+  const ms::Row* row = shownRow();
+  if (!row || row->band() != entry->band || row->mssid() != entry->mssid)
     return;
-  guarded("Multi-SSID page, delete", [this] {
-    // A deleted Multi-SSID is switched off; the device keeps its settings.
-    ui_->IdvStatusComboBox->setCurrentIndex(items::Disable);
-    showStatus(QStringLiteral("Deleting..."));
-    if (!writeTable({ms::IdvState}, std::nullopt))
-      return;
-    showStatus(kSetSuccess);
-    rereadTable(false);
-  });
+  // A deleted Multi-SSID is switched off; the device keeps its settings.
+  showStatus(QStringLiteral("Deleting..."));
+  RowWrite switchOff;
+  switchOff.give(ms::IdvState, ms::kDisable);
+  if (!writeRow(switchOff))
+    return;
+  showStatus(kSetSuccess);
+  rereadTable(false);
 }

@@ -6,8 +6,6 @@ namespace qap::multissid {
 
 namespace {
 
-const QString kEnable = QStringLiteral("Enable");
-const QString kDisable = QStringLiteral("Disable");
 const QString kOff = QStringLiteral("OFF");
 const QString kWep = QStringLiteral("WEP");
 const QString kDot1x = QStringLiteral("802.1x");
@@ -83,11 +81,6 @@ const Row* RowStore::find(Band band, int mssid) const
   return nullptr;
 }
 
-bool showsBand(BandMode mode, Band band)
-{
-  return mode == BandMode::Both || (band == Band::A) == (mode == BandMode::OnlyA);
-}
-
 QString indexCaption(int mssid)
 {
   return mssid == kPrimary ? QStringLiteral("Primary") : QStringLiteral("Multi-SSID%1").arg(mssid - 1);
@@ -101,11 +94,11 @@ QString encryptionCaption(const Row& row)
   return isWepMethod(auth) ? kWep : auth;
 }
 
-std::vector<ListEntry> listEntries(const RowStore& rows, BandMode mode, bool vlanOn)
+std::vector<ListEntry> listEntries(const RowStore& rows, std::optional<Band> onlyBand, bool vlanOn)
 {
   std::vector<ListEntry> list;
   for (const Row& row : rows.rows()) {
-    if (row[IdvState] == kDisable || !showsBand(mode, row.band()))
+    if (row[IdvState] == kDisable || (onlyBand && row.band() != *onlyBand))
       continue;
     list.push_back({row.band(), row.mssid(), indexCaption(row.mssid()), row[Ssid], encryptionCaption(row),
                     vlanOn ? row[VlanTag] : kOff, bandShortName(row.band())});

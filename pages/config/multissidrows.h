@@ -37,6 +37,10 @@ enum Column : int {
   ColumnCount,
 };
 
+// The texts of a switch (the states, the encryption) as rows hold them.
+inline const QString kEnable = QStringLiteral("Enable");
+inline const QString kDisable = QStringLiteral("Disable");
+
 // MSSID index 1 is a band's primary SSID, 2 to 8 are Multi-SSID 1 to 7.
 inline constexpr int kPrimary = 1;
 inline constexpr int kLastMssid = 8;
@@ -67,10 +71,6 @@ private:
   std::vector<Row> rows_;
 };
 
-// Which bands carry Multi-SSIDs.
-enum class BandMode { OnlyA = 0, OnlyG = 1, Both = 2 };
-bool showsBand(BandMode mode, Band band);
-
 // A row of the list of SSIDs in use.
 struct ListEntry {
   Band band;
@@ -82,8 +82,9 @@ struct ListEntry {
   QString bandText;    // "11a", "11g"
 };
 
-// The rows switched on of the bands shown, in the order read.
-std::vector<ListEntry> listEntries(const RowStore& rows, BandMode mode, bool vlanOn);
+// The rows switched on, in the order read, of both bands or of `onlyBand`
+// where one band alone carries Multi-SSIDs.
+std::vector<ListEntry> listEntries(const RowStore& rows, std::optional<Band> onlyBand, bool vlanOn);
 QString indexCaption(int mssid);
 QString encryptionCaption(const Row& row);
 

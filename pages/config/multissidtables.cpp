@@ -56,14 +56,21 @@ const QxSNMPVarDef RadiusTable[] = {
     {},
 };
 
-qap::multissid::RowStore MultiSsidTableBinding::takeRows()
+std::optional<qap::multissid::RowStore> MultiSsidTableBinding::takeRows()
 {
-  return std::exchange(read_, {});
+  return std::exchange(read_, std::nullopt);
+}
+
+void MultiSsidTableBinding::showRow(const qap::multissid::Row& row)
+{
+  for (int column = 0; column < Request.Vars.Count() && column < row.values.size(); ++column)
+    Request.Vars.Item(column).Value = row.values[column];
+  FillControls(-1);
 }
 
 void MultiSsidTableBinding::BeforeRead()
 {
-  read_.clear();
+  walking_.clear();
   QxSNMPRequest2Edits::BeforeRead();
 }
 
@@ -72,5 +79,13 @@ void MultiSsidTableBinding::AcceptResult()
   QStringList values;
   for (int i = 0; i < Request.Vars.Count(); ++i)
     values << Request.Vars.Item(i).Value;
-  read_.add(values);
+  walking_.add(values);
+}
+
+void MultiSsidTableBinding::AfterRead()
+{
+  // Runs once an asynchronous walk has read its last row; a walk that fails
+  // ends without it. The page reads the table asynchronously only.
+  read_ = std::exchange(walking_, {});
+  QxSNMPRequest2Edits::AfterRead();
 }

@@ -8,9 +8,7 @@
 #include "request2edits.h"
 #include "snmpvar.h"
 
-// Records of the AP mode, group key, WEP type and state bindings: one per band.
-inline constexpr int kBandARecord = 0;
-inline constexpr int kBandGRecord = 1;
+#include <optional>
 
 // The Multi-SSID table (item type MVT_UMV, key count 2): records in the
 // order of qap::multissid::Column.
@@ -29,19 +27,24 @@ extern const QxSNMPVarDef RadiusTable[];
 enum RadiusRecord { RadiusServerVar = 0, RadiusPortVar = 1, RadiusSecretVar = 2 };
 
 // The binding of the Multi-SSID table. The rows of a walk are collected as
-// they arrive and handed to the page once the walk has ended, so that the
-// page's rows are never those of a walk half done.
+// they arrive and handed to the page once the walk has ended well, so that
+// the page's rows are never those of a walk half done or broken off.
 class MultiSsidTableBinding : public QxSNMPRequest2Edits {
 public:
   using QxSNMPRequest2Edits::QxSNMPRequest2Edits;
 
-  // The rows of the last walk; empty until a walk has read rows.
-  qap::multissid::RowStore takeRows();
+  // The rows of the last walk that ended well, once: none when no walk has
+  // ended well since the last time they were taken.
+  std::optional<qap::multissid::RowStore> takeRows();
+  // Shows a row read in the bound controls; a write then addresses its instance.
+  void showRow(const qap::multissid::Row& row);
 
 protected:
   void BeforeRead() override;
   void AcceptResult() override;
+  void AfterRead() override;
 
 private:
-  qap::multissid::RowStore read_;
+  qap::multissid::RowStore walking_;
+  std::optional<qap::multissid::RowStore> read_;
 };

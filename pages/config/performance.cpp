@@ -2,8 +2,9 @@
 
 #include "commonoptions.h"
 #include "datarates.h"
-#include "request2edits.h"
 #include "modelconstants.h"
+#include "pagetexts.h"
+#include "request2edits.h"
 #include "ui_performance.h"
 
 #include <QEvent>
@@ -15,7 +16,6 @@ const QxOptionList kTransmitPowerOptions{
     {1, "Full"}, {2, "Half(-3dB)"}, {3, "Quarter(-6dB)"}, {4, "Eighth(-9dB)"}, {5, "Min"}};
 const QxOptionList kRadioOptions{{0, "OFF"}, {1, "ON"}};
 const QxOptionList kBgModeOptions{{0, "Mixed"}, {1, "11b only"}, {2, "11g only"}};
-const QxOptionList kOperatingModeOptions{{1, "Access Point"}, {2, "WDS with AP"}, {3, "WDS"}};
 
 // The performance table of a band: column c of 1.3.6.1.4.1.171.11.37.4.3.1.1.c.<band>.
 const QxSNMPVarDef kPerformanceColumns[] = {
@@ -48,6 +48,32 @@ enum PerformanceColumn {
   WmmVar,
 };
 
+// What a band's Apply writes: every setting of the tab. The channel and the
+// data rate come first, from their selectors.
+const qap::Only kBandSettings{ChannelVar,   DataRateVar,      BeaconIntervalVar, DtimVar, FragmentLengthVar,
+                              RtsLengthVar, TransmitPowerVar, RadioVar,          WmmVar};
+
+// The control of each column on each band's tab; an edit has its format.
+struct ColumnControl {
+  int column;
+  qap::PerBand<const char*> names;
+  const char* editFormat;  // none for a list
+};
+const ColumnControl kPerformanceControls[] = {
+    {FrequencyVar, {"Ed_Freqa", "Ed_Freqg"}, "%s"},
+    {ChannelVar, {"Ed_Chana", "Ed_Chang"}, "%s"},
+    {ChannelListVar, {"Ed_ChLista", "Ed_ChListg"}, "%s"},
+    {DataRateVar, {"Ed_DtRta", "Ed_DtRtg"}, "%s"},
+    {DataRateListVar, {"Ed_DtLista", "Ed_DtListg"}, "%s"},
+    {BeaconIntervalVar, {"Ed_BeInta", "Ed_BeIntg"}, "%u"},
+    {DtimVar, {"Ed_DTIMa", "Ed_DTIMg"}, "%u"},
+    {FragmentLengthVar, {"Ed_FragLena", "Ed_FragLeng"}, "%u"},
+    {RtsLengthVar, {"Ed_RTSa", "Ed_RTSg"}, "%u"},
+    {TransmitPowerVar, {"CB_TranPa", "CB_TranPg"}, nullptr},
+    {RadioVar, {"CB_Radioa", "CB_Radiog"}, nullptr},
+    {WmmVar, {"CB_WMMa", "CB_WMMg"}, nullptr},
+};
+
 const QxSNMPVarDef kBgModeColumn[] = {
     {"1.3.6.1.4.1.171.11.37.4.3.1.1.14", "adbgMode", SYN_INTEGER, ACC_READWRITE, &kBgModeOptions},
     {},
@@ -55,7 +81,7 @@ const QxSNMPVarDef kBgModeColumn[] = {
 
 // Columns of the wireless band table that this page only reads.
 const QxSNMPVarDef kOperatingModeColumn[] = {
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.7", "bopMode", SYN_INTEGER, ACC_READONLY, &kOperatingModeOptions},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.7", "bopMode", SYN_INTEGER, ACC_READONLY, &qap::ApModeOptions},
     {},
 };
 const QxSNMPVarDef kWdsChannelListColumn[] = {
@@ -71,6 +97,11 @@ const QxSNMPVarDef kAutoChannelScanColumn[] = {
 // Index 0 of the operating mode is the plain access point; the others are WDS modes.
 constexpr int kAccessPointIndex = 0;
 constexpr int kScanDisabledIndex = 0;
+
+const qap::PerBand<const char*> kSettingSuccess{qap::Band11aSettingSuccess, qap::Band11gSettingSuccess};
+const qap::PerBand<const char*> kSettingError{qap::Band11aSettingError, qap::Band11gSettingError};
+// Band g offers its rates in ascending order; band a keeps the device's order.
+const qap::PerBand<bool> kSortedRates{false, true};
 
 QString rangeMessage(int low, int high)
 {
@@ -93,13 +124,6 @@ bool inRange(const QLineEdit* edit, int low, int high)
   return value >= low && value <= high;
 }
 
-QString settingText(qap::Band band, bool success)
-{
-  if (band == qap::Band::A)
-    return QString::fromLatin1(success ? qap::Band11aSettingSuccess : qap::Band11aSettingError);
-  return QString::fromLatin1(success ? qap::Band11gSettingSuccess : qap::Band11gSettingError);
-}
-
 // Leaving an edit means moving the focus to another control of the window.
 bool isExit(const QFocusEvent* event)
 {
@@ -114,23 +138,45 @@ TFM_Performace::TFM_Performace(QWidget* parent) : QxPage(parent), ui_(std::make_
 {
   ui_->setupUi(this);
   setUpPage(ui_->StatusBar, {ui_->Bt_Apply_a, ui_->Bt_Apply_g});
-  bands_.a = {ui_->Ed_Freqa,   ui_->CB_Chana,   ui_->Ed_Chana,   ui_->Ed_ChLista, ui_->Ed_WdsChLista,
-              ui_->CB_DtRta,   ui_->Ed_DtRta,   ui_->Ed_DtLista, ui_->Ed_BeInta,  ui_->Ed_DTIMa,
-              ui_->Ed_FragLena, ui_->Ed_RTSa,   ui_->CB_TranPa,  ui_->CB_Radioa,  ui_->CB_WMMa,
-              ui_->CBXApmodea, ui_->CB_Scana,   ui_->Bt_Apply_a, ui_->Bt_Refresh_a};
-  bands_.g = {ui_->Ed_Freqg,   ui_->CB_Chang,   ui_->Ed_Chang,   ui_->Ed_ChListg, ui_->Ed_WdsChListg,
-              ui_->CB_DtRtg,   ui_->Ed_DtRtg,   ui_->Ed_DtListg, ui_->Ed_BeIntg,  ui_->Ed_DTIMg,
-              ui_->Ed_FragLeng, ui_->Ed_RTSg,   ui_->CB_TranPg,  ui_->CB_Radiog,  ui_->CB_WMMg,
-              ui_->CBXApmodeg, ui_->CB_Scang,   ui_->Bt_Apply_g, ui_->Bt_Refresh_g};
+  bands_.a = {ui_->CB_Chana,  ui_->Ed_Chana,  ui_->Ed_ChLista,   ui_->Ed_WdsChLista, ui_->CB_DtRta,
+              ui_->Ed_DtRta,  ui_->Ed_DtLista, ui_->Ed_BeInta,  ui_->Ed_DTIMa,      ui_->Ed_FragLena,
+              ui_->Ed_RTSa,   ui_->CBXApmodea, ui_->CB_Scana};
+  bands_.g = {ui_->CB_Chang,  ui_->Ed_Chang,  ui_->Ed_ChListg,   ui_->Ed_WdsChListg, ui_->CB_DtRtg,
+              ui_->Ed_DtRtg,  ui_->Ed_DtListg, ui_->Ed_BeIntg,  ui_->Ed_DTIMg,      ui_->Ed_FragLeng,
+              ui_->Ed_RTSg,   ui_->CBXApmodeg, ui_->CB_Scang};
+  // Only band g has a B/G mode; its selector on tab a stays hidden.
+  ui_->Lab_bgModea->hide();
+  ui_->CB_bgModea->hide();
+
+  // Read in this order as the page opens: the modes and WDS channel lists
+  // decide which channels each band offers.
+  mode_ = &declare(qap::table(kOperatingModeColumn).bothBands().synchronous().control(0, {"CBXApmodea", "CBXApmodeg"}));
+  wdsChannels_ = &declare(
+      qap::table(kWdsChannelListColumn).bothBands().synchronous().edit(0, {"Ed_WdsChLista", "Ed_WdsChListg"}));
   for (const qap::Band band : qap::Bands) {
-    const BandControls& c = bands_[band];
-    connect(c.apply, &QPushButton::clicked, this, [this, band] { Bt_ApplyClick(band); });
-    connect(c.refresh, &QPushButton::clicked, this, [this, band] { Bt_RefreshClick(band); });
-    connect(c.channel, &QComboBox::activated, this, [this, band] { CB_ChanChange(band); });
+    qap::BindingSettings settings = qap::table(kPerformanceColumns).rows(MVT_SV).band(band).synchronous().statusTarget(statusPanel());
+    for (const ColumnControl& c : kPerformanceControls) {
+      if (c.editFormat)
+        settings.edit(c.column, c.names[band], QLatin1String(c.editFormat));
+      else
+        settings.control(c.column, c.names[band]);
+    }
+    performance_[band] = &declare(settings);
+  }
+  bgMode_ = &declare(qap::table(kBgModeColumn).rows(MVT_SV).band(qap::Band::G).synchronous().control(0, "CB_bgModeg"));
+  // Whether the device scans for a channel only enables the channel
+  // selectors; a failed read of it keeps the page from nothing.
+  autoScan_ = &declare(
+      qap::table(kAutoChannelScanColumn).bothBands().outsideApply().control(0, {"CB_Scana", "CB_Scang"}));
+
+  const qap::PerBand<QPushButton*> apply{ui_->Bt_Apply_a, ui_->Bt_Apply_g};
+  const qap::PerBand<QPushButton*> refresh{ui_->Bt_Refresh_a, ui_->Bt_Refresh_g};
+  for (const qap::Band band : qap::Bands) {
+    connect(apply[band], &QPushButton::clicked, this, [this, band] { Bt_ApplyClick(band); });
+    connect(refresh[band], &QPushButton::clicked, this, [this, band] { Bt_RefreshClick(band); });
     for (const NumberField& field : numberFields(band))
       field.edit->installEventFilter(this);
   }
-  FormCreate();
 }
 
 TFM_Performace::~TFM_Performace() = default;
@@ -144,69 +190,14 @@ std::vector<TFM_Performace::NumberField> TFM_Performace::numberFields(qap::Band 
           {c.rtsLength, 1, 2346, true}};
 }
 
-void TFM_Performace::FormCreate()
+void TFM_Performace::afterReads()
 {
-  guarded("performance page", [this] {
-    mode_ = &addBinding(qap::table(kOperatingModeColumn).rows(MVT_SV).instances({"1", "2"}).synchronous());
-    mode_->BindControl(0, bands_.a.operatingMode);
-    mode_->BindControl(1, bands_.g.operatingMode);
-    mode_->Refresh();
-
-    wdsChannels_ = &addBinding(qap::table(kWdsChannelListColumn).rows(MVT_SV).instances({"1", "2"}).synchronous());
-    wdsChannels_->BindEdit(0, QStringLiteral("%s"), {bands_.a.wdsChannelList});
-    wdsChannels_->BindEdit(1, QStringLiteral("%s"), {bands_.g.wdsChannelList});
-    wdsChannels_->Refresh();
-
-    for (const qap::Band band : qap::Bands) {
-      const BandControls& c = bands_[band];
-      QxSNMPRequest2Edits& b =
-          addBinding(qap::table(kPerformanceColumns).rows(MVT_SV).band(band).synchronous().statusTarget(statusPanel()));
-      performance_[band] = &b;
-      b.BindEdit(FrequencyVar, QStringLiteral("%s"), {c.frequency});
-      b.BindEdit(ChannelVar, QStringLiteral("%s"), {c.channelValue});
-      b.BindEdit(ChannelListVar, QStringLiteral("%s"), {c.channelList});
-      b.BindEdit(DataRateVar, QStringLiteral("%s"), {c.dataRateValue});
-      b.BindEdit(DataRateListVar, QStringLiteral("%s"), {c.dataRateList});
-      b.BindEdit(BeaconIntervalVar, QStringLiteral("%u"), {c.beaconInterval});
-      b.BindEdit(DtimVar, QStringLiteral("%u"), {c.dtim});
-      b.BindEdit(FragmentLengthVar, QStringLiteral("%u"), {c.fragmentLength});
-      b.BindEdit(RtsLengthVar, QStringLiteral("%u"), {c.rtsLength});
-      b.BindControl(TransmitPowerVar, c.transmitPower);
-      b.BindControl(RadioVar, c.radio);
-      b.BindControl(WmmVar, c.wmm);
-      readBand(band, c.operatingMode->currentIndex() > kAccessPointIndex);
-    }
-
-    // Only band g has a B/G mode; its selector on tab a stays hidden.
-    bgMode_ = &addBinding(qap::table(kBgModeColumn).rows(MVT_SV).band(qap::Band::G).synchronous());
-    bgMode_->BindControl(0, ui_->CB_bgModeg);
-    ui_->Lab_bgModea->hide();
-    ui_->CB_bgModea->hide();
-    bgMode_->Refresh();
-
-    // Whether the device scans for a channel only enables the channel
-    // selectors; a failed read of it keeps the page from nothing.
-    autoScan_ = &addBinding(qap::table(kAutoChannelScanColumn).rows(MVT_SV).instances({"1", "2"}).outsideApply());
-    autoScan_->BindControl(0, bands_.a.autoChannelScan);
-    autoScan_->BindControl(1, bands_.g.autoChannelScan);
-    readAutoChannelScan();
-  });
-  pageRules();
-}
-
-void TFM_Performace::readBand(qap::Band band, bool wdsChannels)
-{
-  const BandControls& c = bands_[band];
-  performance_[band]->Refresh();
-  fillChannels(band, wdsChannels ? c.wdsChannelList->text() : c.channelList->text());
-  fillDataRates(band);
-}
-
-void TFM_Performace::readAutoChannelScan()
-{
-  // A read still under way brings the current setting as well.
-  if (!autoScan_->Busy)
-    autoScan_->Refresh();
+  // A band in a WDS mode offers the channels of its WDS links.
+  for (const qap::Band band : qap::Bands) {
+    const BandControls& c = bands_[band];
+    const bool wds = c.operatingMode->currentIndex() > kAccessPointIndex;
+    fillSelectors(band, wds ? c.wdsChannelList->text() : c.channelList->text());
+  }
 }
 
 void TFM_Performace::pageRules()
@@ -218,42 +209,32 @@ void TFM_Performace::pageRules()
   }
 }
 
-void TFM_Performace::fillChannels(qap::Band band, const QString& list)
+void TFM_Performace::fillSelectors(qap::Band band, const QString& channelList)
 {
   const BandControls& c = bands_[band];
   c.channel->clear();
-  c.channel->addItems(list.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+  c.channel->addItems(channelList.split(QLatin1Char(' '), Qt::SkipEmptyParts));
   // A channel that is not in the list leaves the selector empty.
-  c.channel->setCurrentIndex(c.channel->findText(c.channelValue->text()));
-}
+  c.channel->setCurrentIndex(c.channel->findText(c.channelRead->text()));
 
-void TFM_Performace::fillDataRates(qap::Band band)
-{
-  const BandControls& c = bands_[band];
   c.dataRate->clear();
-  c.dataRate->addItems(qap::dataRateItems(c.dataRateList->text(), band == qap::Band::G));
-  const int index = c.dataRate->findText(qap::dataRateItem(c.dataRateValue->text()));
-  c.dataRate->setCurrentIndex(index >= 0 ? index : 0);
-}
-
-void TFM_Performace::CB_ChanChange(qap::Band band)
-{
-  bands_[band].channelValue->setText(bands_[band].channel->currentText());
+  c.dataRate->addItems(qap::dataRateItems(c.dataRateList->text(), kSortedRates[band]));
+  const int rate = c.dataRate->findText(qap::dataRateItem(c.dataRateRead->text()));
+  c.dataRate->setCurrentIndex(rate >= 0 ? rate : 0);
 }
 
 void TFM_Performace::refreshBand(qap::Band band)
 {
-  guarded("performance page, refresh", [this, band] {
-    readBand(band, false);
-    bgMode_->Refresh();
-    readAutoChannelScan();
-  });
+  read(*performance_[band]);
+  // The normal channel list, in every mode.
+  fillSelectors(band, bands_[band].channelList->text());
+  read(*bgMode_);
+  // A read still under way brings the current setting as well.
+  sendRead(*autoScan_);
 }
 
 void TFM_Performace::Bt_RefreshClick(qap::Band band)
 {
-  if (!performance_[band] || !bgMode_ || !autoScan_)
-    return;
   resumeReads();
   refreshBand(band);
 }
@@ -262,35 +243,22 @@ bool TFM_Performace::checkNumbers(qap::Band band)
 {
   for (const NumberField& field : numberFields(band))
     if (!inRange(field.edit, field.low, field.high))
-      return refuse(field.edit, rangeMessage(field.low, field.high), ClearField | FocusField,
-                    QStringLiteral("Error"));
+      return refuse(field.edit, rangeMessage(field.low, field.high), ClearField | FocusField, qap::texts::Error);
   return true;
-}
-
-void TFM_Performace::takeSelections(qap::Band band)
-{
-  const BandControls& c = bands_[band];
-  // With no channel chosen (the device's channel is not in the list shown)
-  // the channel read is written back, never an empty one.
-  if (c.channel->currentIndex() >= 0)
-    c.channelValue->setText(c.channel->currentText());
-  c.dataRateValue->setText(qap::dataRateOfItem(c.dataRate->currentText()));
 }
 
 void TFM_Performace::Bt_ApplyClick(qap::Band band)
 {
-  if (!performance_[band] || !bgMode_ || !autoScan_)
-    return;
   if (!checkNumbers(band))
     return;
-  takeSelections(band);
-  bool written = false;
-  const bool ran = guarded("performance page, apply", [this, band, &written] {
-    written = performance_[band]->Apply() && bgMode_->Apply();
-  });
-  if (!ran)
-    return;
-  showStatus(settingText(band, written));
+  const BandControls& c = bands_[band];
+  // With no channel chosen (the device's channel is not in the list shown)
+  // the channel read is written back, never an empty one.
+  const QString channel = c.channel->currentIndex() >= 0 ? c.channel->currentText() : c.channelRead->text();
+  const qap::Values chosen{channel, qap::dataRateOfItem(c.dataRate->currentText())};
+  // The B/G mode of band g follows every band's write.
+  const bool written = write(*performance_[band], kBandSettings, chosen) && write(*bgMode_);
+  showStatus(QString::fromLatin1(written ? kSettingSuccess[band] : kSettingError[band]));
   if (written)
     refreshBand(band);
 }

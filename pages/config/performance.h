@@ -9,13 +9,13 @@
 #include "page.h"
 
 #include <memory>
+#include <vector>
 
 namespace Ui {
 class TFM_Performace;
 }
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 class QxSNMPRequest2Edits;
 
 class TFM_Performace : public QxPage {
@@ -25,33 +25,29 @@ public:
   ~TFM_Performace() override;
 
 protected:
+  // The channel and data rate selectors filled from the lists read.
+  void afterReads() override;
   // RTS is set by the wireless page in a WDS mode; the channel is chosen by
   // the device while it scans for one.
   void pageRules() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  // The controls of one band's tab.
+  // The controls of one band's tab that the page's own code uses.
   struct BandControls {
-    QLineEdit* frequency = nullptr;
-    QComboBox* channel = nullptr;
-    QLineEdit* channelValue = nullptr;
-    QLineEdit* channelList = nullptr;
-    QLineEdit* wdsChannelList = nullptr;
-    QComboBox* dataRate = nullptr;
-    QLineEdit* dataRateValue = nullptr;
-    QLineEdit* dataRateList = nullptr;
-    QLineEdit* beaconInterval = nullptr;
-    QLineEdit* dtim = nullptr;
-    QLineEdit* fragmentLength = nullptr;
-    QLineEdit* rtsLength = nullptr;
-    QComboBox* transmitPower = nullptr;
-    QComboBox* radio = nullptr;
-    QComboBox* wmm = nullptr;
-    QComboBox* operatingMode = nullptr;
-    QComboBox* autoChannelScan = nullptr;
-    QPushButton* apply = nullptr;
-    QPushButton* refresh = nullptr;
+    QComboBox* channel;
+    QLineEdit* channelRead;
+    QLineEdit* channelList;
+    QLineEdit* wdsChannelList;
+    QComboBox* dataRate;
+    QLineEdit* dataRateRead;
+    QLineEdit* dataRateList;
+    QLineEdit* beaconInterval;
+    QLineEdit* dtim;
+    QLineEdit* fragmentLength;
+    QLineEdit* rtsLength;
+    QComboBox* operatingMode;
+    QComboBox* autoChannelScan;
   };
   // A number edit with its accepted range and its refusal.
   struct NumberField {
@@ -61,27 +57,22 @@ private:
     bool clearedOnExit;
   };
 
-  void FormCreate();
   void Bt_ApplyClick(qap::Band band);
   void Bt_RefreshClick(qap::Band band);
-  void CB_ChanChange(qap::Band band);
 
-  void readBand(qap::Band band, bool wdsChannels);
   void refreshBand(qap::Band band);
-  void fillChannels(qap::Band band, const QString& list);
-  void fillDataRates(qap::Band band);
-  void readAutoChannelScan();
+  // The channel selector from a channel list, the data rate selector from
+  // the band's rate list; each selects the value read.
+  void fillSelectors(qap::Band band, const QString& channelList);
   bool checkNumbers(qap::Band band);
-  // The value that the apply writes from the two selectors.
-  void takeSelections(qap::Band band);
   std::vector<NumberField> numberFields(qap::Band band) const;
 
   std::unique_ptr<Ui::TFM_Performace> ui_;
   qap::PerBand<BandControls> bands_;
-  // Owned by the page base.
-  QxSNMPRequest2Edits* mode_ = nullptr;
-  QxSNMPRequest2Edits* wdsChannels_ = nullptr;
+  // Declared in the constructor, owned by the page base.
+  QxSNMPRequest2Edits* mode_;
+  QxSNMPRequest2Edits* wdsChannels_;
   qap::PerBand<QxSNMPRequest2Edits*> performance_;
-  QxSNMPRequest2Edits* bgMode_ = nullptr;
-  QxSNMPRequest2Edits* autoScan_ = nullptr;
+  QxSNMPRequest2Edits* bgMode_;
+  QxSNMPRequest2Edits* autoScan_;
 };

@@ -10,7 +10,6 @@
 #include "ui_sntp.h"
 
 #include <QFile>
-#include <QScopeGuard>
 
 using namespace std::chrono_literals;
 
@@ -37,7 +36,7 @@ const QxSNMPVarDef kZoneListTable[] = {
 enum ZoneListVar { TftpServerVar, FileNameVar, GetListVar };
 
 const QString kZoneListFile = QStringLiteral("SNTPFile.RD");
-constexpr int kGetIndex = 1;
+const QString kGetList = QStringLiteral("Get");
 
 constexpr auto kSntpTimeout = 10s;
 
@@ -49,60 +48,48 @@ TFM_SNTP::TFM_SNTP(QWidget* parent) : QxPage(parent), ui_(std::make_unique<Ui::T
 {
   ui_->setupUi(this);
   setUpPage(ui_->StatusBar1, {ui_->Bt_Apply});
-  for (QWidget* hidden : std::initializer_list<QWidget*>{ui_->Ed_TFTPServ, ui_->Ed_FileName, ui_->CB_Get})
-    hidden->hide();
+  for (QWidget* unused : std::initializer_list<QWidget*>{ui_->Ed_TFTPServ, ui_->Ed_FileName, ui_->CB_Get})
+    unused->hide();
   // Apply waits for the zone list, which decides the daylight box.
   setApplyEnabled(false);
+
+  sntp_ = &declare(qap::table(kSntpTable)
+                       .timeout(kSntpTimeout)
+                       .edit(ServerVar, "Ed_WSNTPServ")
+                       .emptyMeans(kNoAddress)
+                       .control(TimeZoneVar, "CB_WSNTPTimeZone")
+                       .control(DaylightVar, "CHB_DayLight")
+                       .edit(TimeOfDayVar, "LabRLocalTime"));
+  list_ = &declare(qap::table(kZoneListTable).timeout(kSntpTimeout).command());
+
+  // The settings as read stay shown beside the fields; they are not read back after Apply.
+  connect(sntp_, &QxSNMPRequest2Controls::readFinished, this, [this](const QxSNMPError& result) {
+    if (result.Code != QX_OK)
+      return;
+    ui_->LabRSNTPServ->setText(ui_->Ed_WSNTPServ->text());
+    ui_->LabRSNTPTimeZone->setText(ui_->CB_WSNTPTimeZone->currentText());
+  });
   connect(&zoneList_, &qap::FileFromDevice::received, this, &TFM_SNTP::zoneListReceived);
-  connect(ui_->CB_WSNTPTimeZone, &QComboBox::activated, this, &TFM_SNTP::CB_WSNTPTimeZoneChange);
+  connect(ui_->CB_WSNTPTimeZone, &QComboBox::activated, this, &TFM_SNTP::applyDaylightRule);
   connect(ui_->Bt_Apply, &QPushButton::clicked, this, &TFM_SNTP::Bt_ApplyClick);
-  connect(ui_->Bt_Cancel, &QPushButton::clicked, this, &TFM_SNTP::Bt_CancelClick);
-  FormCreate();
+  connect(ui_->Bt_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TFM_SNTP::~TFM_SNTP() = default;
 
-void TFM_SNTP::FormCreate()
+void TFM_SNTP::opening()
 {
-  // Without its TFTP server the page cannot learn the zone list: it says so
-  // and closes before it reads anything.
   if (!zoneList_.listen()) {
     warn(zoneList_.transfer().initErrorText());
-    closeAtOnce_ = true;
+    reject();
     return;
   }
-
-  showStatus(QStringLiteral("Getting..."));
-  guarded("SNTP page", [this] {
-    sntp_ = &addBinding(qap::table(kSntpTable).timeout(kSntpTimeout));
-    sntp_->OnReadDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { SntpReadDone(result); };
-    sntp_->OnWriteDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { SntpWriteDone(result); };
-    sntp_->BindEdit(ServerVar, QStringLiteral("%s"), {ui_->Ed_WSNTPServ});
-    sntp_->BindControl(TimeZoneVar, ui_->CB_WSNTPTimeZone);
-    sntp_->BindControl(DaylightVar, ui_->CHB_DayLight);
-    sntp_->BindEdit(TimeOfDayVar, QStringLiteral("%s"), {ui_->LabRLocalTime});
-    sntp_->Refresh();
-
-    list_ = &addBinding(qap::table(kZoneListTable).timeout(kSntpTimeout).command());
-    list_->OnWriteDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { ListWriteDone(result); };
-    list_->BindEdit(TftpServerVar, QStringLiteral("%s"), {ui_->Ed_TFTPServ});
-    list_->BindEdit(FileNameVar, QStringLiteral("%s"), {ui_->Ed_FileName});
-    list_->BindControl(GetListVar, ui_->CB_Get);
-  });
-  if (!list_)
-    return;
-  if (!requestZoneList()) {
-    // Without the list "Apply" stays disabled for the life of the window.
-    warn(QStringLiteral("Get IP Error!"));
-  }
-}
-
-void TFM_SNTP::showEvent(QShowEvent* event)
-{
-  QxPage::showEvent(event);
   ui_->Bt_Cancel->setFocus();
-  if (closeAtOnce_)
-    QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+  showStatus(QStringLiteral("Getting..."));
+  readPage();
+  // Without the list "Apply" stays disabled for the life of the window.
+  if (!requestZoneList())
+    warn(QStringLiteral("Get IP Error!"));
 }
 
 bool TFM_SNTP::requestZoneList()
@@ -112,38 +99,25 @@ bool TFM_SNTP::requestZoneList()
   if (!PickServerAddress(server, main ? main->deviceAddress() : QString(), main ? main->subnetMask() : QString(),
                          [this](const QString& message) { warn(message); }))
     return false;
-  ui_->Ed_TFTPServ->setText(server);
-  ui_->Ed_FileName->setText(kZoneListFile);
-  ui_->CB_Get->setCurrentIndex(kGetIndex);
   if (!zoneList_.expect(QxSNMPDevice.Address, kZoneListFile, kSntpTimeout)) {
     showStatus(zoneList_.transfer().errorMessage());
     return true;
   }
-  guarded("SNTP page, zone list", [this] { list_->Apply(); });
-  if (!list_->Busy)
-    zoneList_.abandon();
+  sendWrite(*list_, qap::Only{TftpServerVar, FileNameVar, GetListVar}, qap::Values{server, kZoneListFile, kGetList},
+            [this](const qap::Outcome& outcome) { zoneListRequestAnswered(outcome); });
   return true;
 }
 
-void TFM_SNTP::SntpReadDone(const QxSNMPError& result)
-{
-  if (ui_->Ed_WSNTPServ->text() == kNoAddress)
-    ui_->Ed_WSNTPServ->clear();
-  if (result.Code != QX_OK)
-    return;
-  ui_->LabRSNTPServ->setText(ui_->Ed_WSNTPServ->text());
-  ui_->LabRSNTPTimeZone->setText(ui_->CB_WSNTPTimeZone->currentText());
-}
-
-void TFM_SNTP::ListWriteDone(const QxSNMPError& result)
+void TFM_SNTP::zoneListRequestAnswered(const qap::Outcome& outcome)
 {
   // A list that already came is taken whatever the answer says.
   if (!zoneList_.isWaiting())
     return;
-  if (result.Code != QX_OK) {
-    // The device refused to send its list: "Apply" stays disabled.
+  if (!outcome.ok()) {
+    // The device refused to send its list, or the request never went out:
+    // "Apply" stays disabled.
     zoneList_.abandon();
-    showStatus(result.Message);
+    showStatus(outcome.result.Message);
     return;
   }
   zoneList_.acknowledged();
@@ -180,15 +154,8 @@ void TFM_SNTP::pageRules()
   applyDaylightRule();
 }
 
-void TFM_SNTP::CB_WSNTPTimeZoneChange()
-{
-  applyDaylightRule();
-}
-
 void TFM_SNTP::Bt_ApplyClick()
 {
-  if (!sntp_)
-    return;
   const QString server = ui_->Ed_WSNTPServ->text();
   if (!server.isEmpty() && !qap::IsValidHostAddress(server)) {
     refuse(ui_->Ed_WSNTPServ, QStringLiteral("Please input valid IP address"), ClearField | FocusField,
@@ -196,30 +163,12 @@ void TFM_SNTP::Bt_ApplyClick()
     return;
   }
   showStatus(QStringLiteral("Set..."));
-  setApplyEnabled(false);
-  guarded("SNTP page, apply", [this, &server] {
-    // No server is written as the device's "no server"; the field shows it
-    // empty again at once (the write has taken its values).
-    if (server.isEmpty())
-      ui_->Ed_WSNTPServ->setText(kNoAddress);
-    const auto showEmpty = qScopeGuard([this, &server] {
-      if (server.isEmpty())
-        ui_->Ed_WSNTPServ->clear();
-    });
-    sntp_->Apply();
+  // An empty field is written as the device's "no server". The page is busy,
+  // and Apply disabled, until the answer is in.
+  sendWrite(*sntp_, [this](const qap::Outcome& outcome) {
+    if (!outcome.sent)
+      showStatus(outcome.result.Message);
+    else
+      showStatus(outcome.ok() ? QStringLiteral("Setting success!") : QStringLiteral("Setting error!"));
   });
-  // Nothing went out (an error, or the device is silent): no answer will come.
-  if (!sntp_->Busy)
-    setApplyEnabled(true);
-}
-
-void TFM_SNTP::SntpWriteDone(const QxSNMPError& result)
-{
-  showStatus(result.Code == QX_OK ? QStringLiteral("Setting success!") : QStringLiteral("Setting error!"));
-  setApplyEnabled(true);
-}
-
-void TFM_SNTP::Bt_CancelClick()
-{
-  reject();
 }

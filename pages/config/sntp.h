@@ -17,7 +17,6 @@ namespace Ui {
 class TFM_SNTP;
 }
 class QxSNMPRequest2Edits;
-struct QxSNMPError;
 
 class TFM_SNTP : public QxPage {
   Q_OBJECT
@@ -26,21 +25,18 @@ public:
   ~TFM_SNTP() override;
 
 protected:
-  void showEvent(QShowEvent* event) override;
+  // The TFTP server first (without it the page closes before it reads
+  // anything), then the settings read and the zone list asked for together.
+  void opening() override;
   // The daylight rule for the zone read.
   void pageRules() override;
 
 private:
-  void FormCreate();
-  void SntpReadDone(const QxSNMPError& result);
-  void SntpWriteDone(const QxSNMPError& result);
-  void ListWriteDone(const QxSNMPError& result);
-  void CB_WSNTPTimeZoneChange();
   void Bt_ApplyClick();
-  void Bt_CancelClick();
 
   // Asks the device for its zone list; false when it cannot be asked.
   bool requestZoneList();
+  void zoneListRequestAnswered(const qap::Outcome& outcome);
   // The zone list's outcome: the list as the server received it, or none
   // when the transfer failed or did not come.
   void zoneListReceived(bool complete);
@@ -52,8 +48,7 @@ private:
   qap::FileFromDevice zoneList_;
   // The zones the device's list marks; none until a list was received.
   std::optional<qap::DaylightZones> daylight_;
-  bool closeAtOnce_ = false;
-  // Owned by the page base.
-  QxSNMPRequest2Edits* sntp_ = nullptr;
-  QxSNMPRequest2Edits* list_ = nullptr;
+  // Declared in the constructor, owned by the page base.
+  QxSNMPRequest2Edits* sntp_;
+  QxSNMPRequest2Edits* list_;
 };

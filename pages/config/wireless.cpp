@@ -24,125 +24,165 @@ constexpr auto kSurveyTimeout = 5s;
 
 const QString kDetecting = QStringLiteral("Detect...");
 
+const qap::PerBand<std::array<const char*, kKeySlots>> kKeyEdits{
+    {"Ed_Key1a", "Ed_Key2a", "Ed_Key3a", "Ed_Key4a"},
+    {"Ed_Key1g", "Ed_Key2g", "Ed_Key3g", "Ed_Key4g"},
+};
+const qap::PerBand<std::array<const char*, kRemoteMacs>> kRemoteMacEdits{
+    {"Ed_ReMAddra0", "Ed_ReMAddra1", "Ed_ReMAddra2", "Ed_ReMAddra3", "Ed_ReMAddra4", "Ed_ReMAddra5", "Ed_ReMAddra6",
+     "Ed_ReMAddra7"},
+    {"Ed_ReMAddrg0", "Ed_ReMAddrg1", "Ed_ReMAddrg2", "Ed_ReMAddrg3", "Ed_ReMAddrg4", "Ed_ReMAddrg5", "Ed_ReMAddrg6",
+     "Ed_ReMAddrg7"},
+};
+const qap::PerBand<const char*> kSurveyLists{"LV_SiteInfoa", "LV_SiteInfog"};
+
+// The band's variable of the survey trigger, one column of both bands.
+int triggerVar(Band band)
+{
+  return bandVar(band, 0, 1);
+}
+
 }  // namespace
 
 TFM_Wirless::TFM_Wirless(QWidget* parent) : QxPage(parent), ui_(std::make_unique<Ui::TFM_Wirless>())
 {
   ui_->setupUi(this);
   setUpPage(ui_->StatusBar, {ui_->Bt_Apply});
+  setIdleControls({ui_->Bt_Refresh, ui_->SiteScan, ui_->SiteScang});
   // A write still outstanding (the RTS threshold) finishes after the window has gone.
   setCloseRule(CloseRule::FinishThenClose);
+
+  Ui::TFM_Wirless& u = *ui_;
+  bands_ = {{u.TS_11a, u.Ed_SSIDa, u.CB_Chana, u.Ed_Chana, u.Ed_ChanLista, u.EdWDSChannelList_a, u.CHK_AtoScana,
+             u.CHK_RecordAtoScana, u.ED_APModeComboBox,
+             {u.Ed_ReMAddra0, u.Ed_ReMAddra1, u.Ed_ReMAddra2, u.Ed_ReMAddra3, u.Ed_ReMAddra4, u.Ed_ReMAddra5,
+              u.Ed_ReMAddra6, u.Ed_ReMAddra7},
+             u.MACGroup_a, u.SiteGroupBoxa, u.LV_SiteInfoa, u.SiteScan, u.MSSIDaCoBox},
+            {u.TS_11g, u.Ed_SSIDg, u.CB_Chang, u.Ed_Chang, u.Ed_ChanListg, u.EdWDSChannelList_g, u.CHK_AtoScang,
+             u.CHK_RecordAtoScang, u.ED_APModeComboBoxg,
+             {u.Ed_ReMAddrg0, u.Ed_ReMAddrg1, u.Ed_ReMAddrg2, u.Ed_ReMAddrg3, u.Ed_ReMAddrg4, u.Ed_ReMAddrg5,
+              u.Ed_ReMAddrg6, u.Ed_ReMAddrg7},
+             u.MACGroup_g, u.SiteGroupBoxg, u.LV_SiteInfog, u.SiteScang, u.MSSIDgCoBox}};
+  const qap::PerBand<SecurityControls> security{
+      {u.Ed_SecAuthaTemp, u.Ed_SecAutha, u.Ed_SecEncypa, u.Ed_KeyType, u.Ed_KeySize, u.Ed_SecValKeya,
+       {u.Ed_Key1a, u.Ed_Key2a, u.Ed_Key3a, u.Ed_Key4a},
+       u.KeyGroupa, u.RadiusGroupa, u.PSKGroupa, u.Dot1xGroupa, u.CiphertypeComboBox, u.GroupKeyEdit,
+       u.RadiusServerEdit, u.RadiusportEdit, u.RadiusSecretEdit, u.CipherforPSKBox, u.GroupKeyPSKEdit,
+       u.PassPhrasePSKEdit, u.CB_Ciphera, u.Ed_8021xEncrypta, u.CB_8021xTypea, u.CB_8021xKTypea, u.CB_8021xKSizea,
+       u.CB_8021xValKeya,
+       {u.Ed_8021xKey1a, u.Ed_8021xKey2a, u.Ed_8021xKey3a, u.Ed_8021xKey4a},
+       u.CB_8021xCipherTypea, u.Ed_8021xRadiusServa, u.Ed_8021xRadiusPorta, u.Ed_8021xRadiusSecra},
+      {u.Ed_SecAuthgTemp, u.Ed_SecAuthg, u.Ed_SecEncypg, u.Ed_KeyType_g, u.Ed_KeySize_g, u.Ed_SecValKeyg,
+       {u.Ed_Key1g, u.Ed_Key2g, u.Ed_Key3g, u.Ed_Key4g},
+       u.KeyGroupg, u.RadiusGroupg, u.PSKGroupg, u.Dot1xGroupg, u.CiphertypeComboBox_g, u.GroupKeyEdit_g,
+       u.RadiusServerEdit_g, u.RadiusportEdit_g, u.RadiusSecretEdit_g, u.CipherforPSKBox_g, u.GroupKeyPSKEdit_g,
+       u.PassPhrasePSKEdit_g, u.CB_Cipherg, u.Ed_8021xEncryptg, u.CB_8021xTypeg, u.CB_8021xKTypeg, u.CB_8021xKSizeg,
+       u.CB_8021xValKeyg,
+       {u.Ed_8021xKey1g, u.Ed_8021xKey2g, u.Ed_8021xKey3g, u.Ed_8021xKey4g},
+       u.CB_8021xCipherTypeg, u.Ed_8021xRadiusServg, u.Ed_8021xRadiusPortg, u.Ed_8021xRadiusSecrg}};
   for (const Band band : qap::Bands) {
-    bands_[band] = bandControls(band);
-    security_[band] = new BandSecurity(band, securityControls(band), this);
+    security_[band] = new BandSecurity(band, security[band], this);
     security_[band]->onLayoutChanged = [this] { refit(); };
     ui_->PC_Wirless->setTabText(ui_->PC_Wirless->indexOf(bands_[band].sheet), qap::bandCaption(band));
   }
   radiusEdits_ = {
-      {ui_->RadiusServerEdit, ui_->RadiusportEdit, ui_->RadiusSecretEdit},
-      {ui_->Ed_8021xRadiusServa, ui_->Ed_8021xRadiusPorta, ui_->Ed_8021xRadiusSecra},
-      {ui_->RadiusServerEdit_g, ui_->RadiusportEdit_g, ui_->RadiusSecretEdit_g},
-      {ui_->Ed_8021xRadiusServg, ui_->Ed_8021xRadiusPortg, ui_->Ed_8021xRadiusSecrg},
+      {u.RadiusServerEdit, u.RadiusportEdit, u.RadiusSecretEdit},
+      {u.Ed_8021xRadiusServa, u.Ed_8021xRadiusPorta, u.Ed_8021xRadiusSecra},
+      {u.RadiusServerEdit_g, u.RadiusportEdit_g, u.RadiusSecretEdit_g},
+      {u.Ed_8021xRadiusServg, u.Ed_8021xRadiusPortg, u.Ed_8021xRadiusSecrg},
   };
+
+  // Read with the page in this order: the band settings, the RADIUS server,
+  // the WEP keys and the WDS partners, each before the next; the Multi-SSID
+  // state, the Multi-SSID table and the survey lists.
+  const QString groupKeyInterval = QStringLiteral("%u{n300x9999999}");
+  const QString radiusPort = QStringLiteral("%u{n1x65535}");
+  band_ = &declare(qap::table(kBandColumns)
+                       .bothBands()
+                       .synchronous()
+                       .edit(SsidColumn, {"Ed_SSIDa", "Ed_SSIDg"})
+                       .control(BroadcastColumn, {"CB_SSIDBcasta", "CB_SSIDBcastg"})
+                       .edit(ChannelColumn, {"Ed_Chana", "Ed_Chang"})
+                       .edit(ChannelListColumn, {"Ed_ChanLista", "Ed_ChanListg"})
+                       .edit(FrequencyColumn, {"Ed_RaFreqa", "Ed_RaFreqg"})
+                       .edit(WdsChannelListColumn, {"EdWDSChannelList_a", "EdWDSChannelList_g"})
+                       .control(ModeColumn, {"ED_APModeComboBox", "ED_APModeComboBoxg"})
+                       .control(AuthenticationColumn, {"Ed_SecAutha", "Ed_SecAuthg"})
+                       .control(EncryptionColumn, {"Ed_SecEncypa", "Ed_SecEncypg"})
+                       .control(ValidKeyColumn, {"Ed_SecValKeya", "Ed_SecValKeyg"})
+                       .control(KeyTypeColumn, {"Ed_KeyType", "Ed_KeyType_g"})
+                       .edit(PassPhraseColumn, {"PassPhrasePSKEdit", "PassPhrasePSKEdit_g"})
+                       .control(CipherColumn, {"CB_Ciphera", "CB_Cipherg"})
+                       .edit(GroupKeyIntervalColumn, {"GroupKeyPSKEdit", "GroupKeyPSKEdit_g"}, groupKeyInterval)
+                       .control(Dot1xKeyTypeColumn, {"CB_8021xTypea", "CB_8021xTypeg"})
+                       .control(AutoScanColumn, {"CHK_AtoScana", "CHK_AtoScang"}));
+  radius_ = &declare(qap::table(RadiusTable)
+                         .synchronous()
+                         .edit(RadiusServerVar, "RadiusServerEdit")
+                         .edit(RadiusPortVar, "RadiusportEdit", radiusPort)
+                         .edit(RadiusSecretVar, "RadiusSecretEdit"));
+  qap::BindingSettings keys = qap::table(kWepKeyColumn).rows(MVT_SV).instances(keyInstances()).synchronous();
+  qap::BindingSettings partners =
+      qap::table(kRemoteMacColumn).rows(MVT_SV).instances(remoteMacInstances()).synchronous();
+  for (const Band band : qap::Bands) {
+    for (int slot = 0; slot < kKeySlots; ++slot)
+      keys.edit(keyVar(band, slot), kKeyEdits[band][static_cast<size_t>(slot)]);
+    for (int slot = 0; slot < kRemoteMacs; ++slot)
+      partners.edit(remoteMacVar(band, slot), kRemoteMacEdits[band][static_cast<size_t>(slot)], QStringLiteral("%h"))
+          .emptyMeans(kNoPartner);
+  }
+  wepKeys_ = &declare(keys);
+  wds_ = &declare(partners);
+  multiSsidState_ = &declare(qap::table(MultiSsidStateColumn).bothBands().control(0, {"MSSIDaCoBox", "MSSIDgCoBox"}));
+  declare(qap::table(MultiSsidTable).rows(MVT_UMV, 2).synchronous().list("MultiListView", false));
+
+  // Written only when the primary SSID's security leaves a secondary one
+  // without its RADIUS server or key slot; never read.
+  const auto secondary = [this](const QxSNMPVarDef* column) {
+    return &declare(
+        qap::table(column).rows(MVT_SV).instances(secondaryInstances()).synchronous().notReadWithPage().outsideApply());
+  };
+  secondaryEncryption_ = secondary(kMultiSsidEncryptionColumn);
+  secondaryAuth_ = secondary(kMultiSsidAuthColumn);
+
+  // The mirror edits get the formats of the values they mirror; never read or written.
+  qap::BindingSettings mirrors = qap::table(kConstraintTable).rows(MVT_SV).notReadWithPage().outsideApply();
+  for (const char* port : {"Ed_8021xRadiusPorta", "Ed_8021xRadiusPortg", "RadiusportEdit_g"})
+    mirrors.edit(0, port, radiusPort);
+  for (const char* interval : {"GroupKeyEdit", "GroupKeyEdit_g"})
+    mirrors.edit(1, interval, groupKeyInterval);
+  declare(mirrors);
+
+  surveyTrigger_ =
+      &declare(qap::table(kSurveyTriggerColumn).bothBands().timeout(kSurveyTimeout).command().outsideApply());
+  for (const Band band : qap::Bands) {
+    // Only sites that can be WDS partners are listed, numbered from 1.
+    New_req2Edit& survey = declare<New_req2Edit>(qap::table(kSurveyColumns)
+                                                     .rows(MVT_UMV, 1)
+                                                     .band(band)
+                                                     .timeout(kSurveyTimeout)
+                                                     .outsideApply()
+                                                     .list(kSurveyLists[band], false));
+    survey.SkipIndex = SurveySupportsWdsColumn;
+    survey.SkipText = QStringLiteral("0");
+    survey.OnBeforeRead = [&survey] { survey.RowNumber = 1; };
+    bands_[band].survey->setColumnHidden(SurveySupportsWdsColumn, true);
+    bands_[band].survey->setColumnHidden(SurveyIndexColumn, true);
+    surveyList_[band] = &survey;
+    // Written after a change of mode with the threshold the mode needs; never read.
+    rts_[band] = &declare(qap::table(kRtsColumn).rows(MVT_SV).band(band).notReadWithPage().outsideApply());
+  }
+
   connectControls();
-  FormCreate();
 }
 
 TFM_Wirless::~TFM_Wirless() = default;
-
-TFM_Wirless::BandControls TFM_Wirless::bandControls(Band band) const
-{
-  Ui::TFM_Wirless& u = *ui_;
-  if (band == Band::A)
-    return {u.TS_11a,
-            u.Ed_SSIDa,
-            u.CB_SSIDBcasta,
-            u.CB_Chana,
-            u.Ed_Chana,
-            u.Ed_ChanLista,
-            u.EdWDSChannelList_a,
-            u.Ed_RaFreqa,
-            u.CHK_AtoScana,
-            u.CHK_RecordAtoScana,
-            u.ED_APModeComboBox,
-            {u.Ed_ReMAddra0, u.Ed_ReMAddra1, u.Ed_ReMAddra2, u.Ed_ReMAddra3, u.Ed_ReMAddra4, u.Ed_ReMAddra5,
-             u.Ed_ReMAddra6, u.Ed_ReMAddra7},
-            u.MACGroup_a,
-            u.SiteGroupBoxa,
-            u.LV_SiteInfoa,
-            u.SiteScan,
-            u.CB_SiteDeca,
-            u.MSSIDaCoBox,
-            u.Ed_RtsLena,
-            {u.CB_MultEncyt1a, u.CB_MultEncyt2a, u.CB_MultEncyt3a, u.CB_MultEncyt4a, u.CB_MultEncyt5a,
-             u.CB_MultEncyt6a, u.CB_MultEncyt7a},
-            {u.CB_MultiAuth1a, u.CB_MultiAuth2a, u.CB_MultiAuth3a, u.CB_MultiAuth4a, u.CB_MultiAuth5a,
-             u.CB_MultiAuth6a, u.CB_MultiAuth7a}};
-  return {u.TS_11g,
-          u.Ed_SSIDg,
-          u.CB_SSIDBcastg,
-          u.CB_Chang,
-          u.Ed_Chang,
-          u.Ed_ChanListg,
-          u.EdWDSChannelList_g,
-          u.Ed_RaFreqg,
-          u.CHK_AtoScang,
-          u.CHK_RecordAtoScang,
-          u.ED_APModeComboBoxg,
-          {u.Ed_ReMAddrg0, u.Ed_ReMAddrg1, u.Ed_ReMAddrg2, u.Ed_ReMAddrg3, u.Ed_ReMAddrg4, u.Ed_ReMAddrg5,
-           u.Ed_ReMAddrg6, u.Ed_ReMAddrg7},
-          u.MACGroup_g,
-          u.SiteGroupBoxg,
-          u.LV_SiteInfog,
-          u.SiteScang,
-          u.CB_SiteDecg,
-          u.MSSIDgCoBox,
-          u.Ed_RtsLeng,
-          {u.CB_MultEncyt1g, u.CB_MultEncyt2g, u.CB_MultEncyt3g, u.CB_MultEncyt4g, u.CB_MultEncyt5g,
-           u.CB_MultEncyt6g, u.CB_MultEncyt7g},
-          {u.CB_MultiAuth1g, u.CB_MultiAuth2g, u.CB_MultiAuth3g, u.CB_MultiAuth4g, u.CB_MultiAuth5g,
-           u.CB_MultiAuth6g, u.CB_MultiAuth7g}};
-}
-
-SecurityControls TFM_Wirless::securityControls(Band band) const
-{
-  Ui::TFM_Wirless& u = *ui_;
-  SecurityControls c;
-  if (band == Band::A) {
-    c = {u.Ed_SecAuthaTemp,    u.Ed_SecAutha,        u.Ed_SecEncypa,
-         u.Ed_KeyType,         u.Ed_KeySize,         u.Ed_SecValKeya,
-         {u.Ed_Key1a, u.Ed_Key2a, u.Ed_Key3a, u.Ed_Key4a},
-         u.KeyGroupa,          u.RadiusGroupa,       u.PSKGroupa,
-         u.Dot1xGroupa,        u.CiphertypeComboBox, u.GroupKeyEdit,
-         u.RadiusServerEdit,   u.RadiusportEdit,     u.RadiusSecretEdit,
-         u.CipherforPSKBox,    u.GroupKeyPSKEdit,    u.PassPhrasePSKEdit,
-         u.CB_Ciphera,         u.Ed_8021xEncrypta,   u.CB_8021xTypea,
-         u.CB_8021xKTypea,     u.CB_8021xKSizea,     u.CB_8021xValKeya,
-         {u.Ed_8021xKey1a, u.Ed_8021xKey2a, u.Ed_8021xKey3a, u.Ed_8021xKey4a},
-         u.CB_8021xCipherTypea, u.Ed_8021xRadiusServa, u.Ed_8021xRadiusPorta,
-         u.Ed_8021xRadiusSecra};
-  } else {
-    c = {u.Ed_SecAuthgTemp,      u.Ed_SecAuthg,          u.Ed_SecEncypg,
-         u.Ed_KeyType_g,         u.Ed_KeySize_g,         u.Ed_SecValKeyg,
-         {u.Ed_Key1g, u.Ed_Key2g, u.Ed_Key3g, u.Ed_Key4g},
-         u.KeyGroupg,            u.RadiusGroupg,         u.PSKGroupg,
-         u.Dot1xGroupg,          u.CiphertypeComboBox_g, u.GroupKeyEdit_g,
-         u.RadiusServerEdit_g,   u.RadiusportEdit_g,     u.RadiusSecretEdit_g,
-         u.CipherforPSKBox_g,    u.GroupKeyPSKEdit_g,    u.PassPhrasePSKEdit_g,
-         u.CB_Cipherg,           u.Ed_8021xEncryptg,     u.CB_8021xTypeg,
-         u.CB_8021xKTypeg,       u.CB_8021xKSizeg,       u.CB_8021xValKeyg,
-         {u.Ed_8021xKey1g, u.Ed_8021xKey2g, u.Ed_8021xKey3g, u.Ed_8021xKey4g},
-         u.CB_8021xCipherTypeg,  u.Ed_8021xRadiusServg,  u.Ed_8021xRadiusPortg,
-         u.Ed_8021xRadiusSecrg};
-  }
-  return c;
-}
 
 void TFM_Wirless::connectControls()
 {
   connect(ui_->Bt_Apply, &QPushButton::clicked, this, &TFM_Wirless::Bt_ApplyClick);
   connect(ui_->Bt_Refresh, &QPushButton::clicked, this, &TFM_Wirless::Bt_RefreshClick);
-  connect(ui_->Bt_Close, &QPushButton::clicked, this, &TFM_Wirless::Bt_CloseClick);
+  connect(ui_->Bt_Close, &QPushButton::clicked, this, &QDialog::reject);
   for (const Band band : qap::Bands) {
     const BandControls& b = bands_[band];
     connect(b.mode, &QComboBox::activated, this, [this, band] { ED_APModeComboBoxChange(band); });
@@ -151,6 +191,12 @@ void TFM_Wirless::connectControls()
     connect(b.survey, &QTreeWidget::itemClicked, this,
             [this, band](QTreeWidgetItem* row) { LV_SiteInfoClick(band, row); });
   }
+  // The band carries secondary SSIDs as its Multi-SSID state reads.
+  connect(multiSsidState_, &QxSNMPRequest2Controls::readFinished, this, [this](const QxSNMPError& result) {
+    if (result.Code == QX_OK)
+      for (const Band band : qap::Bands)
+        read_[band].multiSsid = multiSsidSelectorOn(band);
+  });
   connectRadiusMirrors();
 }
 
@@ -168,174 +214,33 @@ void TFM_Wirless::connectRadiusMirrors()
   }
 }
 
-// ---- opening -------------------------------------------------------------------------
-
-void TFM_Wirless::FormCreate()
-{
-  guarded("wireless page", [this] { createBindings(); });
-  deriveView();
-}
-
-void TFM_Wirless::bindBandTable()
-{
-  const QString text = QStringLiteral("%s");
-  for (const Band band : qap::Bands) {
-    const BandControls& b = bands_[band];
-    const SecurityControls& s = security_[band]->controls();
-    const auto var = [band](BandColumn column) { return bandVar(band, column); };
-    band_->BindEdit(var(SsidColumn), text, {b.ssid});
-    band_->BindControl(var(BroadcastColumn), b.broadcast);
-    band_->BindEdit(var(ChannelColumn), text, {b.channelValue});
-    band_->BindEdit(var(ChannelListColumn), text, {b.channelList});
-    band_->BindEdit(var(FrequencyColumn), text, {b.frequency});
-    band_->BindEdit(var(WdsChannelListColumn), text, {b.wdsChannelList});
-    band_->BindControl(var(ModeColumn), b.mode);
-    band_->BindControl(var(AuthenticationColumn), s.authentication);
-    band_->BindControl(var(EncryptionColumn), s.encryption);
-    band_->BindControl(var(ValidKeyColumn), s.validKey);
-    band_->BindControl(var(KeyTypeColumn), s.keyType);
-    band_->BindEdit(var(PassPhraseColumn), text, {s.passPhrase});
-    band_->BindControl(var(CipherColumn), s.cipher);
-    band_->BindEdit(var(GroupKeyIntervalColumn), QStringLiteral("%u{n300x9999999}"), {s.passPhraseGroupKey});
-    band_->BindControl(var(Dot1xKeyTypeColumn), s.dot1xKeys);
-    band_->BindControl(var(AutoScanColumn), b.autoScan);
-  }
-}
-
-void TFM_Wirless::createBindings()
-{
-  const QString text = QStringLiteral("%s");
-  const QStringList bothBands{QStringLiteral("1"), QStringLiteral("2")};
-
-  band_ = &addBinding(qap::table(kBandColumns).rows(MVT_SV).instances(bothBands).synchronous());
-  bindBandTable();
-  resetBandAccess();
-  band_->Refresh();
-  rememberRead();
-
-  radius_ = &addBinding(qap::table(RadiusTable).synchronous());
-  radius_->BindEdit(RadiusServerVar, text, {ui_->RadiusServerEdit});
-  radius_->BindEdit(RadiusPortVar, QStringLiteral("%u{n1x65535}"), {ui_->RadiusportEdit});
-  radius_->BindEdit(RadiusSecretVar, text, {ui_->RadiusSecretEdit});
-  setAccess(radius_->Request.Vars, ACC_READWRITE);
-  radius_->Refresh();
-
-  wepKeys_ = &addBinding(qap::table(kWepKeyColumn).rows(MVT_SV).instances(keyInstances()).synchronous());
-  wds_ = &addBinding(qap::table(kRemoteMacColumn).rows(MVT_SV).instances(remoteMacInstances()).synchronous());
-  for (const Band band : qap::Bands) {
-    for (int slot = 0; slot < kKeySlots; ++slot)
-      wepKeys_->BindEdit(keyVar(band, slot), text, {security_[band]->controls().keys[static_cast<size_t>(slot)]});
-    for (int slot = 0; slot < kRemoteMacs; ++slot)
-      wds_->BindEdit(remoteMacVar(band, slot), QStringLiteral("%h"), {bands_[band].remoteMacs[static_cast<size_t>(slot)]});
-  }
-  setAccess(wepKeys_->Request.Vars, ACC_READWRITE);
-  wepKeys_->Refresh();
-  setAccess(wds_->Request.Vars, ACC_READWRITE);
-  wds_->Refresh();
-
-  multiSsidState_ = &addBinding(qap::table(MultiSsidStateColumn).rows(MVT_SV).instances(bothBands));
-  multiSsidState_->BindControl(0, bands_.a.multiSsid);
-  multiSsidState_->BindControl(1, bands_.g.multiSsid);
-  multiSsidState_->OnReadDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) {
-    if (result.Code != QX_OK)
-      return;
-    for (const Band band : qap::Bands)
-      read_[band].multiSsid = multiSsidSelectorOn(band);
-    restrictValidKeys();
-  };
-  multiSsidState_->Refresh();
-
-  // Written only when the primary SSID's security leaves a secondary one
-  // without its RADIUS server or key slot; never read. Written in order, so
-  // that a failure stops the primary settings from being written.
-  const auto secondaryBinding = [this](const QxSNMPVarDef* column) {
-    return &addBinding(
-        qap::table(column).rows(MVT_SV).instances(secondaryInstances()).synchronous().outsideApply());
-  };
-  secondaryEncryption_ = secondaryBinding(kMultiSsidEncryptionColumn);
-  secondaryAuth_ = secondaryBinding(kMultiSsidAuthColumn);
-  for (const Band band : qap::Bands) {
-    for (int m = 2; m < 2 + kSecondarySsids; ++m) {
-      secondaryEncryption_->BindControl(secondaryVar(band, m), bands_[band].secondaryEncryption[static_cast<size_t>(m - 2)]);
-      secondaryAuth_->BindControl(secondaryVar(band, m), bands_[band].secondaryAuth[static_cast<size_t>(m - 2)]);
-    }
-  }
-
-  multiSsidList_ = &addBinding(qap::table(MultiSsidTable).rows(MVT_UMV, 2).synchronous());
-  multiSsidList_->BindListView(ui_->MultiListView, false);
-  multiSsidList_->Refresh();
-  restrictValidKeys();
-
-  // The mirror edits get the formats of the values they mirror; never read or written.
-  QxSNMPRequest2Edits& constraints = addBinding(qap::table(kConstraintTable).rows(MVT_SV).outsideApply());
-  for (QLineEdit* port : {ui_->Ed_8021xRadiusPorta, ui_->Ed_8021xRadiusPortg, ui_->RadiusportEdit_g})
-    constraints.BindEdit(0, QStringLiteral("%u{n1x65535}"), {port});
-  for (QLineEdit* interval : {ui_->GroupKeyEdit, ui_->GroupKeyEdit_g})
-    constraints.BindEdit(1, QStringLiteral("%u{n300x9999999}"), {interval});
-
-  surveyTrigger_ = &addBinding(qap::table(kSurveyTriggerTable).rows(MVT_SV).timeout(kSurveyTimeout).command().outsideApply());
-  surveyTrigger_->BindControl(0, bands_.a.surveyTrigger);
-  surveyTrigger_->BindControl(1, bands_.g.surveyTrigger);
-  surveyTrigger_->OnWriteDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { surveyWritten(result); };
-
-  for (const Band band : qap::Bands) {
-    bindSurvey(band);
-    rts_[band] = &addBinding(qap::table(kRtsColumn).rows(MVT_SV).band(band).outsideApply());
-    rts_[band]->BindEdit(0, QStringLiteral("%u"), {bands_[band].rts});
-    rts_[band]->OnWriteDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) {
-      if (result.Code != QX_OK)
-        showStatus(kSettingError);
-    };
-  }
-}
-
-void TFM_Wirless::bindSurvey(Band band)
-{
-  New_req2Edit& survey = addBinding<New_req2Edit>(
-      qap::table(kSurveyColumns).rows(MVT_UMV, 1).band(band).timeout(kSurveyTimeout).outsideApply());
-  surveyList_[band] = &survey;
-  survey.BindListView(bands_[band].survey, false);
-  survey.OnReadDone = [this, band](QxSNMPRequest2Controls*, const QxSNMPError& result) { surveyRead(band, result); };
-  readSurveyList(band);
-}
-
-void TFM_Wirless::readSurveyList(Band band)
-{
-  // Only sites that can be WDS partners are listed, numbered from 1.
-  New_req2Edit& survey = *surveyList_[band];
-  survey.RowNumber = 1;
-  survey.SkipIndex = SurveySupportsWdsColumn;
-  survey.SkipText = QStringLiteral("0");
-  survey.Refresh();
-  QTreeWidget* list = bands_[band].survey;
-  list->setColumnHidden(SurveySupportsWdsColumn, true);
-  list->setColumnHidden(SurveyIndexColumn, true);
-}
-
 // ---- reading -------------------------------------------------------------------------
 
-bool TFM_Wirless::complete() const
+void TFM_Wirless::readAgain()
 {
-  return band_ && radius_ && wepKeys_ && wds_ && multiSsidState_ && secondaryEncryption_ && secondaryAuth_
-         && multiSsidList_ && surveyTrigger_ && surveyList_.a && surveyList_.g && rts_.a && rts_.g;
+  // Every key slot the device may have chosen can be shown, and no length
+  // limit cuts short a key read from the device.
+  for (const Band band : qap::Bands) {
+    security_[band]->setValidKeys(false);
+    security_[band]->clearKeyLimits();
+  }
+  readPage();
 }
 
-void TFM_Wirless::resetBandAccess()
+void TFM_Wirless::Bt_RefreshClick()
 {
-  QxSNMPVarList& vars = band_->Request.Vars;
-  for (const Band band : qap::Bands)
-    for (int c = 0; c < BandColumnCount; ++c) {
-      const auto column = static_cast<BandColumn>(c);
-      vars.Item(bandVar(band, column)).Access = isReadOnlyColumn(column) ? ACC_READONLY : ACC_READWRITE;
-    }
+  resumeReads();
+  readAgain();
 }
 
-void TFM_Wirless::rememberRead()
+void TFM_Wirless::afterReads()
 {
   for (const Band band : qap::Bands) {
-    read_[band].modeIndex = bands_[band].mode->currentIndex();
+    read_[band].modeIndex = modeIndex(band);
     security_[band]->rememberRead();
   }
+  restrictValidKeys();
+  deriveView();
 }
 
 std::vector<qap::security::SecondarySsid> TFM_Wirless::secondaries(Band band) const
@@ -364,50 +269,6 @@ void TFM_Wirless::restrictValidKeys()
 {
   for (const Band band : qap::Bands)
     security_[band]->setValidKeys(multiSsidSelectorOn(band) && qap::security::wpaHoldsKeySlots(secondaries(band)));
-}
-
-void TFM_Wirless::readAll()
-{
-  for (const Band band : qap::Bands)
-    security_[band]->clearKeyLimits();
-  resetBandAccess();
-  band_->Refresh();
-  rememberRead();
-  for (QxSNMPRequest2Edits* binding : {radius_, wepKeys_, wds_}) {
-    setAccess(binding->Request.Vars, ACC_READWRITE);
-    binding->Refresh();
-  }
-  multiSsidState_->Refresh();
-  multiSsidList_->Refresh();
-  restrictValidKeys();
-  for (const Band band : qap::Bands)
-    readSurveyList(band);
-}
-
-void TFM_Wirless::refreshSequence()
-{
-  for (const Band band : qap::Bands)
-    security_[band]->setValidKeys(false);
-  setButtonsEnabled(false);
-  guarded("wireless page, refresh", [this] { readAll(); });
-  deriveView();
-  setButtonsEnabled(true);
-}
-
-void TFM_Wirless::Bt_RefreshClick()
-{
-  if (!complete())
-    return;
-  resumeReads();
-  refreshSequence();
-}
-
-void TFM_Wirless::setButtonsEnabled(bool enabled)
-{
-  setApplyEnabled(enabled);
-  for (QWidget* button : {static_cast<QWidget*>(ui_->Bt_Refresh), static_cast<QWidget*>(ui_->Bt_Close),
-                          static_cast<QWidget*>(ui_->SiteScan), static_cast<QWidget*>(ui_->SiteScang)})
-    button->setEnabled(enabled);
 }
 
 void TFM_Wirless::deriveView()
@@ -446,12 +307,8 @@ void TFM_Wirless::channelRule(Band band)
 void TFM_Wirless::wdsDisplayRule(Band band)
 {
   const bool wds = modeIndex(band) != 0;
-  for (QLineEdit* mac : bands_[band].remoteMacs) {
-    // The device's empty partner slot shows as an empty field.
-    if (mac->text() == kNoPartner)
-      mac->clear();
+  for (QLineEdit* mac : bands_[band].remoteMacs)
     setEditable(mac, wds);
-  }
 }
 
 void TFM_Wirless::modeRule(Band band)
@@ -522,66 +379,36 @@ void TFM_Wirless::showTab(Band band)
   ui_->PC_Wirless->setCurrentWidget(bands_[band].sheet);
 }
 
-void TFM_Wirless::Bt_CloseClick()
-{
-  reject();
-}
-
-bool TFM_Wirless::closeQuery()
-{
-  return surveyIdle_;
-}
-
 // ---- site survey ---------------------------------------------------------------------
 
 void TFM_Wirless::SiteScanClick(Band band)
 {
   // One survey at a time, and not over a list that is still being read.
-  if (!complete() || !surveyIdle_ || surveyTrigger_->Busy || surveyList_[band]->Busy)
+  if (busy())
     return;
-  QxSNMPVarList& trigger = surveyTrigger_->Request.Vars;
-  trigger.Item(0).Access = band == Band::A ? ACC_READWRITE : ACC_INVALID;
-  trigger.Item(1).Access = band == Band::G ? ACC_READWRITE : ACC_INVALID;
-  bands_[band].surveyTrigger->setCurrentIndex(0);
-  surveyBand_ = band;
-  surveyIdle_ = false;
-  setButtonsEnabled(false);
+  survey_ = holdBusy(QStringLiteral("a site survey is running"));
+  ui_->Bt_Close->setEnabled(false);
   showStatus(kDetecting);
-  const bool sent = guarded("site survey", [this] { surveyTrigger_->Apply(); });
-  if (!sent)
-    endSurvey(statusText());
-  else if (!surveyTrigger_->Busy)
-    endSurvey(qap::texts::DeviceSilent);
+  sendWrite(*surveyTrigger_, qap::Only{triggerVar(band)}, qap::Values{QStringLiteral("Refresh")},
+            [this, band](const qap::Outcome& outcome) { surveyWritten(band, outcome); });
 }
 
-void TFM_Wirless::surveyWritten(const QxSNMPError& result)
+void TFM_Wirless::surveyWritten(Band band, const qap::Outcome& outcome)
 {
-  if (surveyIdle_)
-    return;
-  if (result.Code != QX_OK) {
-    endSurvey(result.Message);
+  if (!outcome.ok()) {
+    endSurvey(outcome.result.Message);
     return;
   }
   showStatus(qap::texts::Refreshing);
-  const bool sent = guarded("site survey", [this] { readSurveyList(surveyBand_); });
-  if (!sent)
-    endSurvey(statusText());
-  else if (!surveyList_[surveyBand_]->Busy)
-    endSurvey(qap::texts::DeviceSilent);
-}
-
-void TFM_Wirless::surveyRead(Band band, const QxSNMPError& result)
-{
-  // The lists are also read with the page; only a survey's walk ends it.
-  if (surveyIdle_ || band != surveyBand_)
-    return;
-  endSurvey(result.Code == QX_OK ? qap::texts::GetOk : result.Message);
+  sendRead(*surveyList_[band], [this](const qap::Outcome& read) {
+    endSurvey(read.ok() ? qap::texts::GetOk : read.result.Message);
+  });
 }
 
 void TFM_Wirless::endSurvey(const QString& status)
 {
-  surveyIdle_ = true;
-  setButtonsEnabled(true);
+  survey_.release();
+  ui_->Bt_Close->setEnabled(true);
   showStatus(status);
 }
 

@@ -34,19 +34,17 @@ public:
   ~TFM_Wirless() override;
 
 protected:
-  // Closing waits while a site survey runs.
-  bool closeQuery() override;
+  // What was read is remembered, and the view derived from it.
+  void afterReads() override;
 
 private:
   struct BandControls {
     QWidget* sheet = nullptr;
     QLineEdit* ssid = nullptr;
-    QComboBox* broadcast = nullptr;
     QComboBox* channel = nullptr;
-    QLineEdit* channelValue = nullptr;  // bound; the channel written
+    QLineEdit* channelValue = nullptr;  // bound; the channel read
     QLineEdit* channelList = nullptr;
     QLineEdit* wdsChannelList = nullptr;
-    QLineEdit* frequency = nullptr;
     QCheckBox* autoScan = nullptr;
     QCheckBox* autoScanRecord = nullptr;  // the state a WDS mode overrides
     QComboBox* mode = nullptr;
@@ -55,46 +53,36 @@ private:
     QGroupBox* surveyGroup = nullptr;
     QTreeWidget* survey = nullptr;
     QPushButton* scan = nullptr;
-    QComboBox* surveyTrigger = nullptr;
     QComboBox* multiSsid = nullptr;
-    QLineEdit* rts = nullptr;
-    std::array<QComboBox*, qap::wireless::kSecondarySsids> secondaryEncryption{};
-    std::array<QComboBox*, qap::wireless::kSecondarySsids> secondaryAuth{};
   };
   // What the last read found, per band.
   struct ReadState {
     int modeIndex = 0;
     bool multiSsid = false;  // the band carries secondary SSIDs
   };
+  // What an Apply writes once every check has passed.
+  struct Writes {
+    std::vector<int> band;  // the channels first, with their values
+    QStringList channels;
+    bool radius = false;
+    std::vector<int> keys;
+    std::vector<int> partners;
+  };
 
-  void FormCreate();
+  void connectControls();
+  void connectRadiusMirrors();
+
   void Bt_ApplyClick();
   void Bt_RefreshClick();
-  void Bt_CloseClick();
   void ED_APModeComboBoxChange(qap::Band band);
   void CHK_AtoScanClick(qap::Band band);
   void SiteScanClick(qap::Band band);
   void LV_SiteInfoClick(qap::Band band, QTreeWidgetItem* row);
 
-  BandControls bandControls(qap::Band band) const;
-  qap::wireless::SecurityControls securityControls(qap::Band band) const;
-  // Every binding was created (no error while the window was built).
-  bool complete() const;
-  void createBindings();
-  void bindBandTable();
-  void bindSurvey(qap::Band band);
-  void connectControls();
-  void connectRadiusMirrors();
-
-  // Reading.
-  void refreshSequence();
-  void readAll();
-  void resetBandAccess();
-  void rememberRead();
+  // Reading: open, "Refresh", and after every Apply.
+  void readAgain();
   void restrictValidKeys();
-  void readSurveyList(qap::Band band);
   void deriveView();
-  void setButtonsEnabled(bool enabled);
 
   // Rules of the view.
   int modeIndex(qap::Band band) const;
@@ -107,7 +95,7 @@ private:
   bool multiSsidSelectorOn(qap::Band band) const;
 
   // Writing.
-  void applySequence();
+  bool checkEntries();
   bool checkSsids();
   bool checkPrimaryAgainstSecondaries(qap::Band band);
   bool checkDuplicatePartners(qap::Band band);
@@ -116,16 +104,16 @@ private:
   bool refuseOn(qap::Band band, const qap::wireless::Refusal& refusal);
   bool refuseOn(qap::Band band, QWidget* field, const QString& message, const QString& caption,
                 int actions = FocusField);
-  void selectVariables();
+  Writes selectWrites();
   // The secondary SSIDs that lose their security, written before the
   // primary settings; false when a write failed.
   bool writeSecondaries(qap::security::ConsistencyOutcome& warnings);
   void showWarnings(const qap::security::ConsistencyOutcome& warnings);
-  void applyRts();
+  bool writeSettings(const Writes& writes);
+  void writeRts();
 
   // Survey.
-  void surveyWritten(const QxSNMPError& result);
-  void surveyRead(qap::Band band, const QxSNMPError& result);
+  void surveyWritten(qap::Band band, const qap::Outcome& outcome);
   void endSurvey(const QString& status);
 
   std::vector<qap::security::SecondarySsid> secondaries(qap::Band band) const;
@@ -138,7 +126,7 @@ private:
   // The RADIUS server shown in four places: the bound edits first.
   std::vector<std::array<QLineEdit*, 3>> radiusEdits_;
 
-  // Owned by the page base.
+  // Declared in the constructor, owned by the page base.
   QxSNMPRequest2Edits* band_ = nullptr;
   QxSNMPRequest2Edits* radius_ = nullptr;
   QxSNMPRequest2Edits* wepKeys_ = nullptr;
@@ -146,11 +134,10 @@ private:
   QxSNMPRequest2Edits* multiSsidState_ = nullptr;
   QxSNMPRequest2Edits* secondaryEncryption_ = nullptr;
   QxSNMPRequest2Edits* secondaryAuth_ = nullptr;
-  QxSNMPRequest2Edits* multiSsidList_ = nullptr;
   QxSNMPRequest2Edits* surveyTrigger_ = nullptr;
   qap::PerBand<New_req2Edit*> surveyList_{};
   qap::PerBand<QxSNMPRequest2Edits*> rts_{};
 
-  bool surveyIdle_ = true;
-  qap::Band surveyBand_ = qap::Band::A;
+  // Lasts while a site survey runs.
+  BusyHold survey_;
 };

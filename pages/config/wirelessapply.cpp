@@ -20,29 +20,10 @@ namespace {
 constexpr int kMacLength = 12;
 constexpr int kSsidLength = 32;
 
-// Whether a write of the list would carry anything: an empty SET is never sent.
-bool hasWrites(const QxSNMPVarList& vars)
-{
-  for (int i = 0; i < vars.Count(); ++i)
-    if (!vars.IsKey(i) && vars.IsWritable(i))
-      return true;
-  return false;
-}
-
-bool applyIfNeeded(QxSNMPRequest2Edits& binding)
-{
-  return !hasWrites(binding.Request.Vars) || binding.Apply();
-}
+// A secondary SSID's write fails with the band's text.
+const qap::PerBand<QString> kSecondaryError{QStringLiteral("Multi-SSID Encrypt set error"), kSettingError};
 
 }  // namespace
-
-void TFM_Wirless::Bt_ApplyClick()
-{
-  // Without its bindings (an error while the window was built) the page cannot write.
-  if (!complete())
-    return;
-  guarded("wireless page, apply", [this] { applySequence(); });
-}
 
 bool TFM_Wirless::refuseOn(Band band, QWidget* field, const QString& message, const QString& caption, int actions)
 {
@@ -139,33 +120,30 @@ bool TFM_Wirless::checkSecurity()
   return true;
 }
 
-void TFM_Wirless::selectVariables()
+TFM_Wirless::Writes TFM_Wirless::selectWrites()
 {
-  QxSNMPVarList& bandVars = band_->Request.Vars;
-  for (QxSNMPRequest2Edits* binding : {band_, radius_, wepKeys_, wds_})
-    setAccess(binding->Request.Vars, ACC_INVALID);
-  bool radius = false;
+  Writes writes;
+  // The channel chosen from the list is the channel written.
+  for (const Band band : qap::Bands) {
+    writes.band.push_back(bandVar(band, ChannelColumn));
+    writes.channels << bands_[band].channel->currentText();
+  }
   for (const Band band : qap::Bands) {
     for (const BandColumn column : kGeneralColumns)
-      bandVars.Item(bandVar(band, column)).Access = ACC_READWRITE;
+      if (column != ChannelColumn)
+        writes.band.push_back(bandVar(band, column));
     const SecuritySelection selection = security_[band]->select();
     for (const BandColumn column : selection.columns)
-      bandVars.Item(bandVar(band, column)).Access = ACC_READWRITE;
-    radius = radius || selection.radius;
+      writes.band.push_back(bandVar(band, column));
+    writes.radius = writes.radius || selection.radius;
     if (selection.keySlot >= 0)
-      wepKeys_->Request.Vars.Item(keyVar(band, selection.keySlot)).Access = ACC_READWRITE;
-    if (modeIndex(band) == 0)
-      continue;
-    for (int slot = 0; slot < kRemoteMacs; ++slot) {
-      QLineEdit* mac = bands_[band].remoteMacs[static_cast<size_t>(slot)];
-      // An empty partner slot is written as the device's "no partner".
-      if (mac->text().isEmpty())
-        mac->setText(kNoPartner);
-      wds_->Request.Vars.Item(remoteMacVar(band, slot)).Access = ACC_READWRITE;
-    }
+      writes.keys.push_back(keyVar(band, selection.keySlot));
+    // The partners are written in a WDS mode only, an empty slot as the device's "no partner".
+    if (modeIndex(band) != 0)
+      for (int slot = 0; slot < kRemoteMacs; ++slot)
+        writes.partners.push_back(remoteMacVar(band, slot));
   }
-  if (radius)
-    setAccess(radius_->Request.Vars, ACC_READWRITE);
+  return writes;
 }
 
 bool TFM_Wirless::writeSecondaries(qap::security::ConsistencyOutcome& warnings)
@@ -195,21 +173,16 @@ bool TFM_Wirless::writeSecondaries(qap::security::ConsistencyOutcome& warnings)
     if (outcome.loseSecurity.empty())
       continue;
 
-    setAccess(secondaryEncryption_->Request.Vars, ACC_INVALID);
-    setAccess(secondaryAuth_->Request.Vars, ACC_INVALID);
-    const BandControls& b = bands_[band];
-    for (int m = 2; m < 2 + kSecondarySsids; ++m) {
-      b.secondaryEncryption[static_cast<size_t>(m - 2)]->setCurrentIndex(-1);
-      b.secondaryAuth[static_cast<size_t>(m - 2)]->setCurrentIndex(-1);
-    }
-    for (const int m : outcome.loseSecurity) {
-      b.secondaryEncryption[static_cast<size_t>(m - 2)]->setCurrentText(QStringLiteral("Disable"));
-      b.secondaryAuth[static_cast<size_t>(m - 2)]->setCurrentText(QStringLiteral("Open System"));
-      secondaryEncryption_->Request.Vars.Item(secondaryVar(band, m)).Access = ACC_READWRITE;
-      secondaryAuth_->Request.Vars.Item(secondaryVar(band, m)).Access = ACC_READWRITE;
-    }
-    if (!secondaryEncryption_->Apply() || !secondaryAuth_->Apply()) {
-      showStatus(band == Band::A ? QStringLiteral("Multi-SSID Encrypt set error") : kSettingError);
+    std::vector<int> vars;
+    for (const int m : outcome.loseSecurity)
+      vars.push_back(secondaryVar(band, m));
+    const qap::Only only(vars);
+    const auto each = [&vars](const QString& text) {
+      return qap::Values(QStringList(static_cast<qsizetype>(vars.size()), text));
+    };
+    if (!write(*secondaryEncryption_, only, each(QStringLiteral("Disable")))
+        || !write(*secondaryAuth_, only, each(QStringLiteral("Open System")))) {
+      showStatus(kSecondaryError[band]);
       return false;
     }
   }
@@ -237,54 +210,59 @@ void TFM_Wirless::showWarnings(const qap::security::ConsistencyOutcome& warnings
       warn(QString::fromLatin1(text));
 }
 
-void TFM_Wirless::applyRts()
+bool TFM_Wirless::writeSettings(const Writes& writes)
+{
+  // Each only after the one before it succeeded.
+  return (!writes.radius || write(*radius_)) && (writes.keys.empty() || write(*wepKeys_, qap::Only(writes.keys)))
+         && (writes.partners.empty() || write(*wds_, qap::Only(writes.partners)));
+}
+
+void TFM_Wirless::writeRts()
 {
   for (const Band band : qap::Bands) {
     const int mode = modeIndex(band);
+    if ((read_[band].modeIndex == 0) == (mode == 0))
+      continue;
     // A WDS link sends every frame with RTS/CTS; an access point from 256 bytes on.
-    bands_[band].rts->setText(mode != 0 ? QStringLiteral("1") : QStringLiteral("256"));
-    if ((read_[band].modeIndex == 0) != (mode == 0))
-      rts_[band]->Apply();
+    const QString threshold = mode != 0 ? QStringLiteral("1") : QStringLiteral("256");
+    sendWrite(*rts_[band], qap::Only{0}, qap::Values{threshold}, [this](const qap::Outcome& outcome) {
+      if (!outcome.ok())
+        showStatus(kSettingError);
+    });
   }
 }
 
-void TFM_Wirless::applySequence()
+bool TFM_Wirless::checkEntries()
+{
+  return checkSsids() && checkPrimaryAgainstSecondaries(Band::A) && checkPrimaryAgainstSecondaries(Band::G)
+         && checkDuplicatePartners(Band::A) && checkDuplicatePartners(Band::G) && checkPartners(Band::A)
+         && checkPartners(Band::G) && checkSecurity();
+}
+
+void TFM_Wirless::Bt_ApplyClick()
 {
   for (const Band band : qap::Bands)
     security_[band]->prepareWrite();
-
-  if (!checkSsids())
+  if (!checkEntries())
     return;
-  const bool valid = checkPrimaryAgainstSecondaries(Band::A) && checkPrimaryAgainstSecondaries(Band::G)
-                     && checkDuplicatePartners(Band::A) && checkDuplicatePartners(Band::G) && checkPartners(Band::A)
-                     && checkPartners(Band::G) && checkSecurity();
-  if (!valid) {
-    for (const Band band : qap::Bands)
-      wdsDisplayRule(band);
-    return;
-  }
 
   // Every check has passed: from here on the page writes.
-  selectVariables();
-  for (const Band band : qap::Bands) {
-    const BandControls& b = bands_[band];
-    // The device turns a WDS band's Multi-SSID off.
+  const Writes writes = selectWrites();
+  // The device turns a WDS band's Multi-SSID off.
+  for (const Band band : qap::Bands)
     if (modeIndex(band) != 0)
-      b.multiSsid->setCurrentIndex(0);
-    b.channelValue->setText(b.channel->currentText());
-  }
+      bands_[band].multiSsid->setCurrentIndex(0);
 
   qap::security::ConsistencyOutcome warnings;
   if (!writeSecondaries(warnings)) {
-    refreshSequence();
+    readAgain();
     return;
   }
   showWarnings(warnings);
 
   showStatus(qap::texts::Sending);
-  const bool bandWritten = applyIfNeeded(*band_);
-  const bool written = bandWritten && applyIfNeeded(*radius_) && applyIfNeeded(*wepKeys_) && applyIfNeeded(*wds_);
-  if (written) {
+  const bool bandWritten = write(*band_, qap::Only(writes.band), qap::Values(writes.channels));
+  if (bandWritten && writeSettings(writes)) {
     showStatus(qap::texts::SettingSuccess);
   } else {
     showStatus(kSettingError);
@@ -293,6 +271,6 @@ void TFM_Wirless::applySequence()
   }
   // The RTS threshold follows a mode the device has taken.
   if (bandWritten)
-    applyRts();
-  refreshSequence();
+    writeRts();
+  readAgain();
 }

@@ -213,29 +213,19 @@ void BandSecurity::modeRule(int modeIndex)
   selectText(c_.passPhraseCipher, ciphers.contains(chosen) ? chosen : readCipher_);
 }
 
-BandSecurity::Group BandSecurity::groupOf(std::optional<Authentication> method) const
+void BandSecurity::showGroup(std::optional<Authentication> method)
 {
   if (!method)
-    return Group::None;
-  if (security::isWep(*method))
-    return Group::Keys;
-  if (security::isEnterprise(*method))
-    return Group::Radius;
-  if (security::isPersonal(*method))
-    return Group::PassPhrase;
-  return Group::Dot1x;
-}
-
-void BandSecurity::showGroup(Group group)
-{
-  // A list that shows no method leaves the groups as they are.
-  if (group == Group::None || group == group_)
+    return;
+  using security::SettingsGroup;
+  const SettingsGroup group = security::settingsGroup(*method);
+  if (group == group_)
     return;
   group_ = group;
-  c_.keyGroup->setVisible(group == Group::Keys);
-  c_.radiusGroup->setVisible(group == Group::Radius);
-  c_.passPhraseGroup->setVisible(group == Group::PassPhrase);
-  c_.dot1xGroup->setVisible(group == Group::Dot1x);
+  c_.keyGroup->setVisible(group == SettingsGroup::Keys);
+  c_.radiusGroup->setVisible(group == SettingsGroup::Radius);
+  c_.passPhraseGroup->setVisible(group == SettingsGroup::PassPhrase);
+  c_.dot1xGroup->setVisible(group == SettingsGroup::Dot1x);
   if (onLayoutChanged)
     onLayoutChanged();
 }
@@ -243,7 +233,7 @@ void BandSecurity::showGroup(Group group)
 void BandSecurity::groupRule()
 {
   const auto shown = method();
-  showGroup(groupOf(shown));
+  showGroup(shown);
   // Shared keys need encryption.
   const bool locked = shown && security::forcesEncryption(*shown);
   if (locked)
@@ -349,26 +339,27 @@ void BandSecurity::prepareWrite()
   // bridge on a method it cannot offer is written as the list's first.
   if (c_.shownAuthentication->currentIndex() >= 0)
     selectText(c_.authentication, c_.shownAuthentication->currentText(), false);
-  switch (group_) {
-  case Group::Dot1x:
+  if (!group_)
+    return;
+  switch (*group_) {
+  case security::SettingsGroup::Dot1x:
     selectText(c_.cipher, c_.dot1xCipher->currentText(), false);
     break;
-  case Group::Radius:
+  case security::SettingsGroup::Radius:
     selectText(c_.cipher, c_.enterpriseCipher->currentText(), false);
     c_.passPhraseGroupKey->setText(c_.enterpriseGroupKey->text());
     break;
-  case Group::PassPhrase:
+  case security::SettingsGroup::PassPhrase:
     selectText(c_.cipher, c_.passPhraseCipher->currentText(), false);
     break;
-  case Group::Keys:
-  case Group::None:
+  case security::SettingsGroup::Keys:
     break;
   }
 }
 
 QLineEdit* BandSecurity::shownKeyEdit(int slot) const
 {
-  const auto& edits = group_ == Group::Dot1x ? c_.dot1xKeyEdits : c_.keys;
+  const auto& edits = group_ == security::SettingsGroup::Dot1x ? c_.dot1xKeyEdits : c_.keys;
   return edits[static_cast<size_t>(slot)];
 }
 

@@ -124,12 +124,10 @@ public:
   void setReadGroupKey(const QString& text) { readGroupKey_ = text; }
 
 private:
-  enum class Group { None, Keys, Radius, PassPhrase, Dot1x };
-
   void connectControls();
   void fillLists();
-  Group groupOf(std::optional<security::Authentication> method) const;
-  void showGroup(Group group);
+  // Shows the method's group; a list that shows no method leaves the groups as they are.
+  void showGroup(std::optional<security::Authentication> method);
   void keyEditabilityRule();
   void keyLengthRule();
   void keyDisplayConversion();
@@ -145,7 +143,7 @@ private:
 
   Band band_;
   SecurityControls c_;
-  Group group_ = Group::None;
+  std::optional<security::SettingsGroup> group_;  // the group shown
   int modeIndex_ = 0;
   int shownKeyType_ = -1;  // the key type the keys are shown in
   QString readValidKey_;

@@ -10,37 +10,32 @@ const QxOptionList kSurveyBandOptions{{0, "a"}, {2, "b"}, {3, "g"}};
 }  // namespace
 
 const QxSNMPVarDef kBandColumns[] = {
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.1", "bSSID", SYN_DISPLAYSTR, ACC_INVALID},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.2", "bSSIDBroadcast", SYN_INTEGER, ACC_INVALID, &DisableEnableOptions},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.3", "bChannel", SYN_INTEGER, ACC_INVALID},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.4", "bChannelList", SYN_DISPLAYSTR, ACC_INVALID},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.5", "bRadioFrequency", SYN_DISPLAYSTR, ACC_INVALID},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.6", "bwdsChannelList", SYN_DISPLAYSTR, ACC_INVALID},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.7", "bopMode", SYN_INTEGER, ACC_INVALID, &ApModeOptions},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.8", "bSecAuthentication", SYN_INTEGER, ACC_INVALID, &AuthenticationOptions},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.9", "bSecEncryption", SYN_INTEGER, ACC_INVALID, &DisableEnableOptions},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.10", "bSecValidKey", SYN_INTEGER, ACC_INVALID, &KeySlotOptions},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.11", "bSecKeyType", SYN_INTEGER, ACC_INVALID, &KeyTypeOptions},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.12", "bSecPassPhrase", SYN_DISPLAYSTR, ACC_INVALID},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.13", "bSecCipherType", SYN_INTEGER, ACC_INVALID, &CipherOptions},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.14", "bSecGroupKeyUpdateInterval", SYN_INTEGER, ACC_INVALID},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.15", "bSecDot1xWepKeyType", SYN_INTEGER, ACC_INVALID, &Dot1xKeyTypeOptions},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.16", "bAutoChannelScan", SYN_INTEGER, ACC_INVALID, &DisableEnableOptions},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.1", "bSSID", SYN_DISPLAYSTR, ACC_READWRITE},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.2", "bSSIDBroadcast", SYN_INTEGER, ACC_READWRITE, &DisableEnableOptions},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.3", "bChannel", SYN_INTEGER, ACC_READWRITE},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.4", "bChannelList", SYN_DISPLAYSTR, ACC_READONLY},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.5", "bRadioFrequency", SYN_DISPLAYSTR, ACC_READONLY},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.6", "bwdsChannelList", SYN_DISPLAYSTR, ACC_READONLY},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.7", "bopMode", SYN_INTEGER, ACC_READWRITE, &ApModeOptions},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.8", "bSecAuthentication", SYN_INTEGER, ACC_READWRITE, &AuthenticationOptions},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.9", "bSecEncryption", SYN_INTEGER, ACC_READWRITE, &DisableEnableOptions},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.10", "bSecValidKey", SYN_INTEGER, ACC_READWRITE, &KeySlotOptions},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.11", "bSecKeyType", SYN_INTEGER, ACC_READWRITE, &KeyTypeOptions},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.12", "bSecPassPhrase", SYN_DISPLAYSTR, ACC_READWRITE},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.13", "bSecCipherType", SYN_INTEGER, ACC_READWRITE, &CipherOptions},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.14", "bSecGroupKeyUpdateInterval", SYN_INTEGER, ACC_READWRITE},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.15", "bSecDot1xWepKeyType", SYN_INTEGER, ACC_READWRITE, &Dot1xKeyTypeOptions},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.16", "bAutoChannelScan", SYN_INTEGER, ACC_READWRITE, &DisableEnableOptions},
     {},
 };
 
-bool isReadOnlyColumn(BandColumn column)
-{
-  return column == ChannelListColumn || column == FrequencyColumn || column == WdsChannelListColumn;
-}
-
 const QxSNMPVarDef kWepKeyColumn[] = {
-    {"1.3.6.1.4.1.171.11.37.4.2.1.3.1.2", "bWepKeyValue", SYN_DISPLAYSTR, ACC_INVALID},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.3.1.2", "bWepKeyValue", SYN_DISPLAYSTR, ACC_READWRITE},
     {},
 };
 
 const QxSNMPVarDef kRemoteMacColumn[] = {
-    {"1.3.6.1.4.1.171.11.37.4.2.1.2.1.2", "bWdsRemoteMacAddress", SYN_MACADDRESS, ACC_INVALID},
+    {"1.3.6.1.4.1.171.11.37.4.2.1.2.1.2", "bWdsRemoteMacAddress", SYN_MACADDRESS, ACC_READWRITE},
     {},
 };
 
@@ -60,9 +55,8 @@ const QxSNMPVarDef kConstraintTable[] = {
     {},
 };
 
-const QxSNMPVarDef kSurveyTriggerTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.2.1.7.1.1.1.1", "bRefresha", SYN_INTEGER, ACC_INVALID, &kSurveyTriggerOptions},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.7.1.1.1.2", "bRefreshg", SYN_INTEGER, ACC_INVALID, &kSurveyTriggerOptions},
+const QxSNMPVarDef kSurveyTriggerColumn[] = {
+    {"1.3.6.1.4.1.171.11.37.4.2.1.7.1.1.1", "bRefresh", SYN_INTEGER, ACC_READWRITE, &kSurveyTriggerOptions},
     {},
 };
 
@@ -97,18 +91,12 @@ QStringList pairs(int perBand, int first)
 
 QString messageBandName(Band band)
 {
-  return band == Band::A ? QStringLiteral("IEEE802.11a") : QStringLiteral("IEEE802.11g");
+  return QStringLiteral("IEEE802.") + bandShortName(band);
 }
 
 QString shortMessageBandName(Band band)
 {
-  return band == Band::A ? QStringLiteral("802.11a") : QStringLiteral("802.11g");
-}
-
-void setAccess(QxSNMPVarList& vars, int32_t access)
-{
-  for (int i = 0; i < vars.Count(); ++i)
-    vars.Item(i).Access = access;
+  return QStringLiteral("802.") + bandShortName(band);
 }
 
 QStringList keyInstances()

@@ -31,13 +31,11 @@ enum BandColumn {
   AutoScanColumn,
   BandColumnCount,
 };
-// The variable of a band's column in the band list.
-inline int bandVar(Band band, BandColumn column)
+// The variable of a band's column in a list of both bands' columns (band a's first).
+inline int bandVar(Band band, int column, int columnCount = BandColumnCount)
 {
-  return (instanceOf(band) - 1) * BandColumnCount + column;
+  return (instanceOf(band) - 1) * columnCount + column;
 }
-// Columns the device computes: read, never written.
-bool isReadOnlyColumn(BandColumn column);
 // Written for every method: SSID, broadcast, channel, mode, authentication,
 // encryption and auto channel scan.
 inline constexpr BandColumn kGeneralColumns[] = {SsidColumn,           BroadcastColumn,   ChannelColumn, ModeColumn,
@@ -59,15 +57,14 @@ inline const QString kSettingError = QStringLiteral("Setting error!");
 // The band in the page's messages: "IEEE802.11a", and the short "802.11a".
 QString messageBandName(Band band);
 QString shortMessageBandName(Band band);
-// Every variable of the list switched in (6), out (32) or to read-only (2).
-void setAccess(QxSNMPVarList& vars, int32_t access);
 
-// The 16 band columns (OIDs without the band instance), all excluded.
+// The 16 band columns (OIDs without the band instance); the device computes
+// the channel lists and the frequency, which are read only.
 extern const QxSNMPVarDef kBandColumns[];
-// bWepKeyValue (instances keyInstances()); excluded.
+// bWepKeyValue (instances keyInstances()).
 extern const QxSNMPVarDef kWepKeyColumn[];
 QStringList keyInstances();
-// bWdsRemoteMacAddress (instances remoteMacInstances()); excluded.
+// bWdsRemoteMacAddress (instances remoteMacInstances()).
 extern const QxSNMPVarDef kRemoteMacColumn[];
 QStringList remoteMacInstances();
 // adMSSIDEncryption and adMSSIDAuth of the secondary SSIDs (instances secondaryInstances()).
@@ -77,8 +74,8 @@ QStringList secondaryInstances();
 // The RADIUS port and band g's group key interval: the formats of the
 // mirror edits, never read or written.
 extern const QxSNMPVarDef kConstraintTable[];
-// bRefresha, bRefreshg.
-extern const QxSNMPVarDef kSurveyTriggerTable[];
+// bRefresha, bRefreshg: the site survey's trigger (OID without the band instance).
+extern const QxSNMPVarDef kSurveyTriggerColumn[];
 // The survey result columns (OIDs without the band instance); the leading
 // blanks of the names are the list's column captions.
 extern const QxSNMPVarDef kSurveyColumns[];

@@ -9,23 +9,23 @@
 
 namespace {
 
-// Column c of 1.3.6.1.4.1.171.11.37.4.3.2.4.1.c.<band>; the page switches
-// the records in itself.
+// Column c of 1.3.6.1.4.1.171.11.37.4.3.2.4.1.c.<band>.
 const QxSNMPVarDef kPartitionColumns[] = {
-    {"1.3.6.1.4.1.171.11.37.4.3.2.4.1.1", "adInternalStationConnection", SYN_INTEGER, ACC_INVALID,
+    {"1.3.6.1.4.1.171.11.37.4.3.2.4.1.1", "adInternalStationConnection", SYN_INTEGER, ACC_READWRITE,
      &qap::DisableEnableOptions},
-    {"1.3.6.1.4.1.171.11.37.4.3.2.4.1.2", "adEthernet2WLANAccess", SYN_INTEGER, ACC_INVALID,
+    {"1.3.6.1.4.1.171.11.37.4.3.2.4.1.2", "adEthernet2WLANAccess", SYN_INTEGER, ACC_READWRITE,
      &qap::DisableEnableOptions},
-    {"1.3.6.1.4.1.171.11.37.4.3.2.4.1.3", "adInternalStationConnectionBetweenag", SYN_INTEGER, ACC_INVALID,
+    {"1.3.6.1.4.1.171.11.37.4.3.2.4.1.3", "adInternalStationConnectionBetweenag", SYN_INTEGER, ACC_READWRITE,
      &qap::DisableEnableOptions},
     {},
 };
-constexpr int kColumnsPerBand = 3;
+enum PartitionColumn { StationsColumn, EthernetColumn, BetweenBandsColumn, kColumnsPerBand };
 
-// The first record of a band in the list of both bands.
-int firstRecordOf(qap::Band band)
+// A band's three variables in the list of both bands: band a's columns, then band g's.
+qap::Only columnsOf(qap::Band band)
 {
-  return band == qap::Band::A ? 0 : kColumnsPerBand;
+  const int first = (qap::instanceOf(band) - qap::instanceOf(qap::Band::A)) * kColumnsPerBand;
+  return qap::Only{first + StationsColumn, first + EthernetColumn, first + BetweenBandsColumn};
 }
 
 }  // namespace
@@ -40,33 +40,26 @@ TFM_WLANPart::TFM_WLANPart(QWidget* parent) : QxPage(parent), ui_(std::make_uniq
   for (const qap::Band band : qap::Bands)
     ui_->CB_Wband->addItem(qap::bandCaption(band));
   ui_->CB_Wband->setCurrentIndex(0);
+  CB_WbandChange();
+
+  partition_ = &declare(qap::table(kPartitionColumns)
+                            .bothBands()
+                            .synchronous()
+                            .control(StationsColumn, {"CB_statconneta", "CB_statconnetg"})
+                            .control(EthernetColumn, {"CB_WLANAccessa", "CB_WLANAccessg"})
+                            .control(BetweenBandsColumn, {"CB_StationConnecta", "CB_StationConnectg"}));
+
   connect(ui_->CB_Wband, &QComboBox::activated, this, &TFM_WLANPart::CB_WbandChange);
   connect(ui_->BT_Apply, &QPushButton::clicked, this, &TFM_WLANPart::BT_ApplyClick);
-  connect(ui_->BT_Cancel, &QPushButton::clicked, this, &TFM_WLANPart::BT_CancelClick);
-  CB_WbandChange();
-  FormCreate();
+  connect(ui_->BT_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TFM_WLANPart::~TFM_WLANPart() = default;
 
-void TFM_WLANPart::FormCreate()
-{
-  guarded("WLAN partition page", [this] {
-    partition_ = &addBinding(qap::table(kPartitionColumns).rows(MVT_SV).instances({"1", "2"}).synchronous());
-    for (const qap::Band band : qap::Bands) {
-      for (int column = 0; column < kColumnsPerBand; ++column) {
-        const int record = firstRecordOf(band) + column;
-        partition_->BindControl(record, boxes_[band][column]);
-        partition_->Request.Vars.Item(record).Access = ACC_READWRITE;
-      }
-    }
-    partition_->Refresh();
-  });
-}
-
 qap::Band TFM_WLANPart::shownBand() const
 {
-  return ui_->CB_Wband->currentIndex() == 1 ? qap::Band::G : qap::Band::A;
+  // The list holds the bands in their order, one always chosen.
+  return qap::Bands[ui_->CB_Wband->currentIndex()];
 }
 
 void TFM_WLANPart::CB_WbandChange()
@@ -83,21 +76,6 @@ void TFM_WLANPart::CB_WbandChange()
 
 void TFM_WLANPart::BT_ApplyClick()
 {
-  if (!partition_)
-    return;
   // Only the band shown is written.
-  QxSNMPVarList& vars = partition_->Request.Vars;
-  const int first = firstRecordOf(shownBand());
-  for (int record = 0; record < vars.Count(); ++record) {
-    const bool shown = record >= first && record < first + kColumnsPerBand;
-    vars.Item(record).Access = shown ? ACC_READWRITE : ACC_INVALID;
-  }
-  bool written = false;
-  if (guarded("WLAN partition page, apply", [this, &written] { written = partition_->Apply(); }))
-    showStatus(written ? qap::texts::SettingOk : qap::texts::SettingError);
-}
-
-void TFM_WLANPart::BT_CancelClick()
-{
-  reject();
+  showStatus(write(*partition_, columnsOf(shownBand())) ? qap::texts::SettingOk : qap::texts::SettingError);
 }

@@ -26,15 +26,13 @@ private:
   // One band's three boxes, in the order of the partition table's columns.
   using BandBoxes = std::array<QCheckBox*, 3>;
 
-  void FormCreate();
   void CB_WbandChange();
   void BT_ApplyClick();
-  void BT_CancelClick();
 
   qap::Band shownBand() const;
 
   std::unique_ptr<Ui::TFM_WLANPart> ui_;
   qap::PerBand<BandBoxes> boxes_;
-  // Owned by the page base.
-  QxSNMPRequest2Edits* partition_ = nullptr;
+  // Declared in the constructor, owned by the page base.
+  QxSNMPRequest2Edits* partition_;
 };

@@ -1,6 +1,5 @@
 #include "wmacacl.h"
 
-#include "request2edits.h"
 #include "ui_wmacacl.h"
 
 namespace {
@@ -19,52 +18,32 @@ const QxSNMPVarDef kAddressColumns[] = {
     {},
 };
 
-constexpr int kBandAIndex = 0;
-
 }  // namespace
 
 TFM_WMACACL::TFM_WMACACL(QWidget* parent)
-    : QxAccessListPage(parent, {qap::AccessAddressKind::Mac, QStringLiteral("%h"), 12,
-                                QStringLiteral("Reject: The MAC already exists ")}),
-      ui_(std::make_unique<Ui::TFM_WMACACL>())
+    : QxAccessListPage(parent, qap::AccessAddressKind::Mac), ui_(std::make_unique<Ui::TFM_WMACACL>())
 {
   ui_->setupUi(this);
-  setUpList({ui_->CB_FilterCtrl, ui_->Ed_MacAdd, ui_->LV_UerMACAddress, ui_->LV_GetMAC, ui_->LA_Index,
-             ui_->Ed_MACAddr, ui_->Bt_Apply, ui_->Bt_Del, ui_->StatusBar1});
-  ui_->CB_Band->setCurrentIndex(kBandAIndex);
+  // Band a's table gives the typed address its input rule.
+  setUpList(qap::table(kAddressColumns).band(qap::Band::A));
+  for (const qap::Band each : qap::Bands)
+    declareFilter(filters_[each], qap::table(kModeColumns).rows(MVT_SV).band(each),
+                  qap::table(kAddressColumns).band(each));
+  // The items of CB_Band are the bands in order; band a shows first.
+  ui_->CB_Band->setCurrentIndex(0);
+  setIdleControls({ui_->CB_Band});
   connect(ui_->CB_Band, &QComboBox::activated, this, &TFM_WMACACL::CB_BandChange);
-  FormCreate();
 }
 
 TFM_WMACACL::~TFM_WMACACL() = default;
 
 qap::Band TFM_WMACACL::band() const
 {
-  return ui_->CB_Band->currentIndex() == kBandAIndex ? qap::Band::A : qap::Band::G;
-}
-
-void TFM_WMACACL::FormCreate()
-{
-  const bool built = guarded("Wireless MAC ACL", [this] {
-    for (const qap::Band each : qap::Bands)
-      addFilter(filters_[each], qap::table(kModeColumns).rows(MVT_SV).band(each),
-                qap::table(kAddressColumns).band(each));
-    // Only gives the typed address its input rule: never read or written.
-    addInputRule(qap::table(kAddressColumns).rows(MVT_UMV, 1).band(qap::Band::A));
-  });
-  if (built)
-    refreshFilter(currentFilter());
+  return qap::Bands[ui_->CB_Band->currentIndex() > 0 ? 1 : 0];
 }
 
 void TFM_WMACACL::CB_BandChange()
 {
-  if (busy() || !currentFilter().mode)
-    return;
   ui_->Ed_MacAdd->clear();
-  refreshFilter(currentFilter());
-}
-
-void TFM_WMACACL::busyChanged(bool busy)
-{
-  ui_->CB_Band->setEnabled(!busy);
+  readFilter(currentFilter());
 }

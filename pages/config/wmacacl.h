@@ -20,10 +20,8 @@ public:
 
 protected:
   Filter& currentFilter() override { return filters_[band()]; }
-  void busyChanged(bool busy) override;
 
 private:
-  void FormCreate();
   void CB_BandChange();
   qap::Band band() const;
 

@@ -434,13 +434,13 @@ void TestBindingDevice::writeOfSelectedRowThenReread()
   if (asynchronous && reread)
     QTRY_VERIFY_WITH_TIMEOUT(!b->Busy && page.list->topLevelItemCount() == kSlots, 10000);
 
-  const auto entries = journalAfter(sim_, mark, reread ? kSlots + 2 : 1);
+  const auto entries = journalAfter(sim_, mark, reread ? 2 : 1);
   const auto sets = setsOf(entries);
   QCOMPARE(sets.size(), 1);
   QCOMPARE(oidsOf(sets[0]), QStringList{kMacColumn + "." + QString::number(slot)});
   QCOMPARE(sets[0].varbinds[0].hex, address);
-  // The re-read walks the table (one GETNEXT per row and one that ends it).
-  QCOMPARE(entries.size() - 1, reread ? kSlots + 1 : 0);
+  // The re-read walks the table again: one GETBULK brings all its rows.
+  QCOMPARE(pdusOf(entries), reread ? QStringList({"SET", "GETBULK"}) : QStringList({"SET"}));
   if (reread)
     QCOMPARE(page.list->topLevelItem(slot - 1)->text(1), address);
 }

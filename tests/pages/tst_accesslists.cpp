@@ -7,12 +7,12 @@
 #include "wipacl.h"
 #include "wmacacl.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 using namespace qaptest;
@@ -31,6 +31,10 @@ const QString kWirelessMacSlotG = "3.2.2.2.1.2.2.";
 const QString kWirelessIpMode = "3.2.3.1.0";
 const QString kWirelessIpSlot = "3.2.3.2.1.2.";
 constexpr int kSlots = 16;
+// What the wireless MAC page reads of band a, and of band g: the mode, the
+// slot numbers and the addresses.
+const QStringList kWirelessMacA{"3.2.2.1.1.1.1", "3.2.2.2.1.1.1", "3.2.2.2.1.2.1"};
+const QStringList kWirelessMacG{"3.2.2.1.1.1.2", "3.2.2.2.1.1.2", "3.2.2.2.1.2.2"};
 
 std::unique_ptr<QxPage> openList(PageFixture& fx, List list)
 {
@@ -52,45 +56,24 @@ QString listOf(List list)
   return list == List::WirelessIp ? "LV_UerIPAddress" : "LV_UerMACAddress";
 }
 
-// Waits until the page's reads and writes have ended.
-bool settle(const QxPage& page)
+// The OIDs the requests asked for (relative to the device's subtree) that
+// lie under none of `prefixes`.
+QStringList askedOutside(const QList<JournalEntry>& entries, const QStringList& prefixes)
 {
-  return QTest::qWaitFor([&page] { return !page.anyBindingBusy(); }, 10000);
-}
-
-// "ID address" of every row the operator sees.
-QStringList listed(const QWidget& page, List list)
-{
-  QStringList rows;
-  const auto* view = page.findChild<QTreeWidget*>(listOf(list));
-  for (int i = 0; i < view->topLevelItemCount(); ++i)
-    rows << view->topLevelItem(i)->text(0) + " " + view->topLevelItem(i)->text(1);
-  return rows;
-}
-
-// "relative-oid=value" of every SET, octet strings in hexadecimal.
-QStringList writes(const QList<JournalEntry>& entries)
-{
-  QStringList result;
-  for (const JournalEntry& set : setsOf(entries)) {
-    QStringList varbinds;
-    for (const auto& vb : set.varbinds)
-      varbinds << relativeOid(vb.oid) + "=" + (vb.type == "OCTET STRING" ? vb.hex : vb.value);
-    result << varbinds.join(' ');
-  }
-  return result;
+  QStringList outside;
+  for (const JournalEntry& entry : entries)
+    for (const QString& oid : oidsOf(entry)) {
+      const QString relative = relativeOid(oid);
+      if (std::none_of(prefixes.begin(), prefixes.end(), [&](const QString& p) { return relative.startsWith(p); }))
+        outside << relative;
+    }
+  return outside;
 }
 
 // Clears status panel 0, so that the next text shown is seen.
-void showStatus(QWidget& page, const QString& text)
+void clearStatus(QWidget& page)
 {
-  page.findChild<QStatusBar*>("StatusBar1")->findChild<QLabel*>("panel0")->setText(text);
-}
-
-void selectRow(QWidget& page, List list, int row)
-{
-  auto* view = page.findChild<QTreeWidget*>(listOf(list));
-  view->setCurrentItem(view->topLevelItem(row));
+  page.findChild<QStatusBar*>("StatusBar1")->findChild<QLabel*>("panel0")->clear();
 }
 
 }  // namespace
@@ -104,6 +87,7 @@ private slots:
   void opensWithDeviceValues_data();
   void opensWithDeviceValues();
   void bandSwitchShowsTheOtherBand();
+  void silentDeviceLeavesNothingToWrite();
   void refusedEntryWritesNothing_data();
   void refusedEntryWritesNothing();
   void fullListRefusesAddition();
@@ -126,12 +110,14 @@ void TestAccessLists::opensWithDeviceValues_data()
   QTest::addColumn<QString>("mode");
   QTest::addColumn<QStringList>("rows");
   QTest::addColumn<int>("maxLength");
+  QTest::addColumn<QStringList>("read");  // what the opening reads, and nothing else
   QTest::newRow("Ethernet MAC") << List::Ethernet << "Advanced \\ Ethernet MAC ACL" << "Disable"
-                                << QStringList{"1 0011A0001122", "2 0011A0003344"} << 12;
+                                << QStringList{"1|0011A0001122", "2|0011A0003344"} << 12 << QStringList{"3.2.1."};
+  // The band shown only: band g is read when the operator chooses it.
   QTest::newRow("wireless MAC, band a") << List::WirelessMac << "Advanced \\ Wireless MAC ACL" << "Accept"
-                                        << QStringList{"1 00904B1A2B3C", "2 00904B1A2B3E"} << 12;
+                                        << QStringList{"1|00904B1A2B3C", "2|00904B1A2B3E"} << 12 << kWirelessMacA;
   QTest::newRow("wireless IP") << List::WirelessIp << "Advanced \\ Wireless IP ACL" << "Disable"
-                               << QStringList{"1 192.168.0.10", "2 192.168.0.12"} << 15;
+                               << QStringList{"1|192.168.0.10", "2|192.168.0.12"} << 15 << QStringList{"3.2.3."};
 }
 
 void TestAccessLists::opensWithDeviceValues()
@@ -141,19 +127,17 @@ void TestAccessLists::opensWithDeviceValues()
   QFETCH(QString, mode);
   QFETCH(QStringList, rows);
   QFETCH(int, maxLength);
+  QFETCH(QStringList, read);
   PageFixture fx;
   QVERIFY2(fx.start(), qPrintable(fx.error()));
   auto page = openList(fx, list);
-  QVERIFY(settle(*page));
+  QVERIFY(waitUntilSettled(*page));
 
   QCOMPARE(page->windowTitle(), title);
-  const auto* modes = page->findChild<QComboBox*>("CB_FilterCtrl");
-  QCOMPARE(modes->count(), 3);
-  QCOMPARE(QStringList({modes->itemText(0), modes->itemText(1), modes->itemText(2)}),
-           QStringList({"Disable", "Accept", "Reject"}));
+  QCOMPARE(items(*page, "CB_FilterCtrl"), QStringList({"Disable", "Accept", "Reject"}));
   QCOMPARE(text(*page, "CB_FilterCtrl"), mode);
   // Empty slots are not listed; the ID is the position in the list.
-  QCOMPARE(listed(*page, list), rows);
+  QCOMPARE(qaptest::rows(*page, listOf(list)), rows);
   // The addresses show whole.
   const auto* view = page->findChild<QTreeWidget*>(listOf(list));
   for (const QString& row : rows)
@@ -168,7 +152,8 @@ void TestAccessLists::opensWithDeviceValues()
   const auto entries = fx.sim.journal();
   QVERIFY(!entries.isEmpty());
   QCOMPARE(entries.first().pdu, "GET");
-  QVERIFY(writes(entries).isEmpty());
+  QCOMPARE(askedOutside(entries, read), QStringList());
+  QVERIFY(describeSetsInHex(entries).isEmpty());
   QVERIFY(fx.prompter.shown.isEmpty());
   QTest::keyClick(page.get(), Qt::Key_Escape);
   QVERIFY(page->isHidden());
@@ -179,24 +164,49 @@ void TestAccessLists::bandSwitchShowsTheOtherBand()
   PageFixture fx;
   QVERIFY2(fx.start(R"({"set": {"3.2.2.1.1.1.2": 2, "3.2.2.2.1.2.2.5": "0011A0BBBBBB"}})"), qPrintable(fx.error()));
   auto page = openList(fx, List::WirelessMac);
-  QVERIFY(settle(*page));
+  QVERIFY(waitUntilSettled(*page));
   QCOMPARE(text(*page, "CB_Band"), "IEEE802.11a");
   type(*page, "Ed_MacAdd", "0011A0CCCCCC");
 
+  int mark = fx.sim.mark();
   choose(*page, "CB_Band", "IEEE802.11g");
   QVERIFY(!isEnabled(*page, "CB_Band"));
-  QVERIFY(settle(*page));
+  QVERIFY(waitUntilSettled(*page));
   QVERIFY(isEnabled(*page, "CB_Band"));
   QCOMPARE(text(*page, "Ed_MacAdd"), "");
   QCOMPARE(text(*page, "CB_FilterCtrl"), "Reject");
-  QCOMPARE(listed(*page, List::WirelessMac), QStringList({"1 0011A0BBBBBB"}));
+  QCOMPARE(qaptest::rows(*page, "LV_UerMACAddress"), QStringList({"1|0011A0BBBBBB"}));
   QCOMPARE(status(*page, "StatusBar1"), "Get OK!");
+  QCOMPARE(askedOutside(fx.sim.entriesSince(mark), kWirelessMacG), QStringList());
 
+  mark = fx.sim.mark();
   choose(*page, "CB_Band", "IEEE802.11a");
-  QVERIFY(settle(*page));
+  QVERIFY(waitUntilSettled(*page));
   QCOMPARE(text(*page, "CB_FilterCtrl"), "Accept");
-  QCOMPARE(listed(*page, List::WirelessMac), QStringList({"1 00904B1A2B3C", "2 00904B1A2B3E"}));
-  QVERIFY(writes(fx.sim.journal()).isEmpty());
+  QCOMPARE(qaptest::rows(*page, "LV_UerMACAddress"), QStringList({"1|00904B1A2B3C", "2|00904B1A2B3E"}));
+  QCOMPARE(askedOutside(fx.sim.entriesSince(mark), kWirelessMacA), QStringList());
+  QVERIFY(describeSetsInHex(fx.sim.journal()).isEmpty());
+}
+
+void TestAccessLists::silentDeviceLeavesNothingToWrite()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(R"({"silent": true})"), qPrintable(fx.error()));
+  auto page = openList(fx, List::WirelessMac);
+  QVERIFY(waitUntilSettled(*page));
+  const QString silent = "The device did not answer. Nothing can be written until a read succeeds.";
+  QCOMPARE(status(*page, "StatusBar1"), silent);
+  QVERIFY(!isEnabled(*page, "Bt_Apply"));
+  QVERIFY(!isEnabled(*page, "Bt_Del"));
+
+  // The other band is not asked for either, and the page says why instead
+  // of showing a refresh that never ends.
+  const int mark = fx.sim.mark();
+  QCOMPARE(perform(*page, {"choose:CB_Band=IEEE802.11g"}), QString());
+  QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+  QCOMPARE(status(*page, "StatusBar1"), silent);
+  QVERIFY(!isEnabled(*page, "Bt_Apply"));
 }
 
 void TestAccessLists::refusedEntryWritesNothing_data()
@@ -231,14 +241,13 @@ void TestAccessLists::refusedEntryWritesNothing()
   PageFixture fx;
   QVERIFY2(fx.start(), qPrintable(fx.error()));
   auto page = openList(fx, list);
-  QVERIFY(settle(*page));
+  QVERIFY(waitUntilSettled(*page));
 
   // Switching the filter on is part of the refused Apply: it must not reach the device.
-  choose(*page, "CB_FilterCtrl", "Reject");
-  type(*page, entryOf(list), address);
+  QCOMPARE(perform(*page, {"choose:CB_FilterCtrl=Reject", "type:" + entryOf(list) + "=" + address}), QString());
   QCOMPARE(text(*page, entryOf(list)), address);
   const int mark = fx.sim.mark();
-  click(*page, "Bt_Apply");
+  QCOMPARE(perform(*page, {"click:Bt_Apply"}), QString());
 
   QCOMPARE(fx.messages(), QStringList({message}));
   QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
@@ -254,13 +263,12 @@ void TestAccessLists::fullListRefusesAddition()
   PageFixture fx;
   QVERIFY2(fx.start(QString(R"({"set": {%1}})").arg(used.join(", "))), qPrintable(fx.error()));
   auto page = openList(fx, List::Ethernet);
-  QVERIFY(settle(*page));
-  QCOMPARE(listed(*page, List::Ethernet).size(), kSlots);
+  QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(qaptest::rows(*page, "LV_UerMACAddress").size(), kSlots);
 
-  choose(*page, "CB_FilterCtrl", "Accept");
-  type(*page, "Ed_MacAdd", "0011A0FFFFFF");
+  QCOMPARE(perform(*page, {"choose:CB_FilterCtrl=Accept", "type:Ed_MacAdd=0011A0FFFFFF"}), QString());
   const int mark = fx.sim.mark();
-  click(*page, "Bt_Apply");
+  QCOMPARE(perform(*page, {"click:Bt_Apply"}), QString());
 
   // No slot is overwritten, and the mode stays as it was.
   QCOMPARE(fx.messages(), QStringList({"Warning: Reject: The list is full. Delete an address first."}));
@@ -273,7 +281,8 @@ void TestAccessLists::applyWithoutAddressWritesTheModeOnly_data()
   QTest::addColumn<QString>("mode");
   QTest::addColumn<QString>("address");
   QTest::addColumn<QString>("written");
-  // The field is disabled for "Disable" but keeps what it held; it is not checked.
+  // The field is disabled for "Disable" but keeps what was typed while the
+  // filter was on; it is not checked.
   QTest::newRow("Disable, whatever the field holds") << List::Ethernet << "Disable" << "0011" << kEthernetMode + "=0";
   QTest::newRow("Accept, empty field") << List::Ethernet << "Accept" << "" << kEthernetMode + "=1";
   QTest::newRow("wireless IP, Reject, empty field") << List::WirelessIp << "Reject" << "" << kWirelessIpMode + "=2";
@@ -289,15 +298,18 @@ void TestAccessLists::applyWithoutAddressWritesTheModeOnly()
   PageFixture fx;
   QVERIFY2(fx.start(), qPrintable(fx.error()));
   auto page = openList(fx, list);
-  QVERIFY(settle(*page));
+  QVERIFY(waitUntilSettled(*page));
 
-  choose(*page, "CB_FilterCtrl", mode);
-  page->findChild<QLineEdit*>(entryOf(list))->setText(address);
+  // The address is typed while the filter is on, then the mode is chosen.
+  QCOMPARE(perform(*page, {"choose:CB_FilterCtrl=Accept", "type:" + entryOf(list) + "=" + address,
+                           "choose:CB_FilterCtrl=" + mode}),
+           QString());
+  QCOMPARE(isEnabled(*page, entryOf(list)), mode != "Disable");
   const int mark = fx.sim.mark();
-  click(*page, "Bt_Apply");
-  QVERIFY(settle(*page));
+  QCOMPARE(perform(*page, {"click:Bt_Apply"}), QString());
+  QVERIFY(waitUntilSettled(*page));
 
-  QCOMPARE(writes(fx.sim.entriesSince(mark)), QStringList({written}));
+  QCOMPARE(describeSetsInHex(fx.sim.entriesSince(mark)), QStringList({written}));
   QCOMPARE(fx.sim.setsSince(mark).first().errorStatus, 0);
   QCOMPARE(status(*page, "StatusBar1"), "Set OK!");
   QVERIFY(fx.prompter.shown.isEmpty());
@@ -313,13 +325,13 @@ void TestAccessLists::addFillsTheFirstFreeSlot_data()
   QTest::addColumn<QStringList>("rows");
   QTest::newRow("Ethernet MAC, lower case") << List::Ethernet << false << "Accept" << "00904b000001"
                                             << QStringList{kEthernetMode + "=1", kEthernetSlot + "2=00904B000001"}
-                                            << QStringList{"1 0011A0001122", "2 00904B000001", "3 0011A0003344"};
+                                            << QStringList{"1|0011A0001122", "2|00904B000001", "3|0011A0003344"};
   QTest::newRow("wireless MAC, band g") << List::WirelessMac << true << "Reject" << "0011A0ABCDEF"
                                         << QStringList{kWirelessMacModeG + "=2", kWirelessMacSlotG + "1=0011A0ABCDEF"}
-                                        << QStringList{"1 0011A0ABCDEF"};
+                                        << QStringList{"1|0011A0ABCDEF"};
   QTest::newRow("wireless IP") << List::WirelessIp << false << "Accept" << "10.1.2.3"
                                << QStringList{kWirelessIpMode + "=1", kWirelessIpSlot + "2=10.1.2.3"}
-                               << QStringList{"1 192.168.0.10", "2 10.1.2.3", "3 192.168.0.12"};
+                               << QStringList{"1|192.168.0.10", "2|10.1.2.3", "3|192.168.0.12"};
 }
 
 void TestAccessLists::addFillsTheFirstFreeSlot()
@@ -333,25 +345,24 @@ void TestAccessLists::addFillsTheFirstFreeSlot()
   PageFixture fx;
   QVERIFY2(fx.start(), qPrintable(fx.error()));
   auto page = openList(fx, list);
-  QVERIFY(settle(*page));
+  QVERIFY(waitUntilSettled(*page));
   if (bandG) {
-    choose(*page, "CB_Band", "IEEE802.11g");
-    QVERIFY(settle(*page));
+    QCOMPARE(perform(*page, {"choose:CB_Band=IEEE802.11g"}), QString());
+    QVERIFY(waitUntilSettled(*page));
   }
 
-  choose(*page, "CB_FilterCtrl", mode);
-  type(*page, entryOf(list), address);
+  QCOMPARE(perform(*page, {"choose:CB_FilterCtrl=" + mode, "type:" + entryOf(list) + "=" + address}), QString());
   const int mark = fx.sim.mark();
-  click(*page, "Bt_Apply");
+  QCOMPARE(perform(*page, {"click:Bt_Apply"}), QString());
   // Busy until the table is read again: no second Apply, no close.
   QVERIFY(!isEnabled(*page, "Bt_Apply"));
   QVERIFY(!isEnabled(*page, "Bt_Del"));
-  QVERIFY(settle(*page));
+  QVERIFY(waitUntilSettled(*page));
 
-  QCOMPARE(writes(fx.sim.entriesSince(mark)), written);
+  QCOMPARE(describeSetsInHex(fx.sim.entriesSince(mark)), written);
   for (const JournalEntry& set : fx.sim.setsSince(mark))
     QCOMPARE(set.errorStatus, 0);
-  QCOMPARE(listed(*page, list), rows);
+  QCOMPARE(qaptest::rows(*page, listOf(list)), rows);
   QCOMPARE(status(*page, "StatusBar1"), "Get OK!");
   // The typed address stays for the next Apply.
   QCOMPARE(text(*page, entryOf(list)), address);
@@ -362,43 +373,42 @@ void TestAccessLists::addFillsTheFirstFreeSlot()
 void TestAccessLists::deleteEmptiesTheSlot_data()
 {
   QTest::addColumn<List>("list");
-  QTest::addColumn<int>("row");
+  QTest::addColumn<QString>("row");
   QTest::addColumn<QString>("written");
   QTest::addColumn<QStringList>("rows");
-  QTest::newRow("Ethernet MAC, second row") << List::Ethernet << 1 << kEthernetSlot + "3=000000000000"
-                                            << QStringList{"1 0011A0001122"};
+  QTest::newRow("Ethernet MAC, second row") << List::Ethernet << "2|0011A0003344" << kEthernetSlot + "3=000000000000"
+                                            << QStringList{"1|0011A0001122"};
   // The remaining row is numbered from 1 again.
-  QTest::newRow("wireless IP, first row") << List::WirelessIp << 0 << kWirelessIpSlot + "1=0.0.0.0"
-                                          << QStringList{"1 192.168.0.12"};
-  QTest::newRow("wireless MAC band a, first row") << List::WirelessMac << 0 << "3.2.2.2.1.2.1.1=000000000000"
-                                                  << QStringList{"1 00904B1A2B3E"};
+  QTest::newRow("wireless IP, first row") << List::WirelessIp << "1|192.168.0.10" << kWirelessIpSlot + "1=0.0.0.0"
+                                          << QStringList{"1|192.168.0.12"};
+  QTest::newRow("wireless MAC band a, first row") << List::WirelessMac << "1|00904B1A2B3C"
+                                                  << "3.2.2.2.1.2.1.1=000000000000" << QStringList{"1|00904B1A2B3E"};
 }
 
 void TestAccessLists::deleteEmptiesTheSlot()
 {
   QFETCH(List, list);
-  QFETCH(int, row);
+  QFETCH(QString, row);
   QFETCH(QString, written);
   QFETCH(QStringList, rows);
   PageFixture fx;
   QVERIFY2(fx.start(), qPrintable(fx.error()));
   auto page = openList(fx, list);
-  QVERIFY(settle(*page));
+  QVERIFY(waitUntilSettled(*page));
 
   // Without a selection Delete does nothing.
   int mark = fx.sim.mark();
-  click(*page, "Bt_Del");
+  QCOMPARE(perform(*page, {"click:Bt_Del"}), QString());
   QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
 
-  selectRow(*page, list, row);
   mark = fx.sim.mark();
-  click(*page, "Bt_Del");
-  QVERIFY(settle(*page));
+  QCOMPARE(perform(*page, {"row:" + listOf(list) + "=" + row, "click:Bt_Del"}), QString());
+  QVERIFY(waitUntilSettled(*page));
 
   // The mode is not written by Delete.
-  QCOMPARE(writes(fx.sim.entriesSince(mark)), QStringList({written}));
+  QCOMPARE(describeSetsInHex(fx.sim.entriesSince(mark)), QStringList({written}));
   QCOMPARE(fx.sim.setsSince(mark).first().errorStatus, 0);
-  QCOMPARE(listed(*page, list), rows);
+  QCOMPARE(qaptest::rows(*page, listOf(list)), rows);
   QCOMPARE(status(*page, "StatusBar1"), "Get OK!");
 }
 
@@ -424,20 +434,19 @@ void TestAccessLists::failedReadRefusesWrites()
   PageFixture fx;
   QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
   auto page = openList(fx, List::Ethernet);
-  QVERIFY(settle(*page));
+  QVERIFY(waitUntilSettled(*page));
   QVERIFY2(status(*page, "StatusBar1").contains(shown), qPrintable(status(*page, "StatusBar1")));
 
   const QString refused = "The list could not be read from the device, so nothing was written. Open the page again.";
-  page->findChild<QComboBox*>("CB_FilterCtrl")->setCurrentIndex(1);
-  page->findChild<QLineEdit*>("Ed_MacAdd")->setText("0011A0ABCDEF");
+  QCOMPARE(perform(*page, {"choose:CB_FilterCtrl=Accept", "type:Ed_MacAdd=0011A0ABCDEF"}), QString());
   const int mark = fx.sim.mark();
-  click(*page, "Bt_Apply");
+  QCOMPARE(perform(*page, {"click:Bt_Apply"}), QString());
   QCOMPARE(status(*page, "StatusBar1"), refused);
   QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
   if (deletes) {
-    selectRow(*page, List::Ethernet, 0);
-    showStatus(*page, "");
-    click(*page, "Bt_Del");
+    QCOMPARE(perform(*page, {"row:LV_UerMACAddress=1|"}), QString());
+    clearStatus(*page);
+    QCOMPARE(perform(*page, {"click:Bt_Del"}), QString());
     QCOMPARE(status(*page, "StatusBar1"), refused);
     QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
   }
@@ -464,20 +473,19 @@ void TestAccessLists::refusedWrites()
   PageFixture fx;
   QVERIFY2(fx.start(QString(R"({"writeErrors": {"%1": 5}})").arg(refused)), qPrintable(fx.error()));
   auto page = openList(fx, List::Ethernet);
-  QVERIFY(settle(*page));
+  QVERIFY(waitUntilSettled(*page));
 
-  choose(*page, "CB_FilterCtrl", "Accept");
-  type(*page, "Ed_MacAdd", "0011A0ABCDEF");
+  QCOMPARE(perform(*page, {"choose:CB_FilterCtrl=Accept", "type:Ed_MacAdd=0011A0ABCDEF"}), QString());
   const int mark = fx.sim.mark();
-  click(*page, "Bt_Apply");
-  QVERIFY(settle(*page));
+  QCOMPARE(perform(*page, {"click:Bt_Apply"}), QString());
+  QVERIFY(waitUntilSettled(*page));
 
-  QCOMPARE(writes(fx.sim.entriesSince(mark)), written);
+  QCOMPARE(describeSetsInHex(fx.sim.entriesSince(mark)), written);
   QVERIFY2(status(*page, "StatusBar1").contains(shown), qPrintable(status(*page, "StatusBar1")));
   QVERIFY(isEnabled(*page, "Bt_Apply"));
   // Nothing was read again after the failure: the list is as it was.
   QCOMPARE(pdusOf(fx.sim.entriesSince(mark)), QStringList(written.size(), "SET"));
-  QCOMPARE(listed(*page, List::Ethernet), QStringList({"1 0011A0001122", "2 0011A0003344"}));
+  QCOMPARE(qaptest::rows(*page, "LV_UerMACAddress"), QStringList({"1|0011A0001122", "2|0011A0003344"}));
 }
 
 QTEST_MAIN(TestAccessLists)

@@ -25,33 +25,35 @@ const QStringList kPasswordFields{"Ed_OPwd", "Ed_NPwd", "Ed_CNP"};
 
 const QString kAccountTrace = "4.1.3.0=admin 4.1.4.0=secret1";
 
-// Opens the page and waits for its asynchronous reads (account, limit),
-// which enable Apply; null if they never do.
+// Opens the page once it has read the device; null unless Apply is then enabled.
 std::unique_ptr<TFM_Admin> openPage(PageFixture& fx)
 {
   auto page = fx.open<TFM_Admin>();
-  if (!QTest::qWaitFor([&page] { return isEnabled(*page, "OK"); }, 5000))
-    return nullptr;
-  return page;
+  return isEnabled(*page, "OK") ? std::move(page) : nullptr;
 }
 
-void setText(QWidget& page, const QString& name, const QString& text)
+// Types key by key as a keyboard does whose keys give characters beyond
+// Latin-1 (the euro sign); the fixture's type() has Latin-1 keys only.
+void typeAnyKeys(QWidget& page, const QString& name, const QString& text)
 {
-  page.findChild<QLineEdit*>(name)->setText(text);
+  auto* edit = page.findChild<QLineEdit*>(name);
+  edit->clear();
+  for (const QChar c : text)
+    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 void enterPasswords(QWidget& page, const QString& old, const QString& fresh, const QString& confirmation)
 {
-  setText(page, "Ed_OPwd", old);
-  setText(page, "Ed_NPwd", fresh);
-  setText(page, "Ed_CNP", confirmation);
+  typeAnyKeys(page, "Ed_OPwd", old);
+  typeAnyKeys(page, "Ed_NPwd", fresh);
+  typeAnyKeys(page, "Ed_CNP", confirmation);
 }
 
 void limitTo(QWidget& page, const QString& first, const QString& second)
 {
   click(page, "CkBx_ManagerState");
-  setText(page, "Ed_IP1", first);
-  setText(page, "Ed_IP2", second);
+  type(page, "Ed_IP1", first);
+  type(page, "Ed_IP2", second);
 }
 
 bool lockOutWarned(const PageFixture& fx)
@@ -83,6 +85,7 @@ private slots:
   void consoleWrites_data();
   void consoleWrites();
   void refusedAccountWriteStopsThere();
+  void newPasswordIsTheOldOneAfterwards();
   void failedReadKeepsApplyDisabled();
   void passwordsNeverLogged();
 };
@@ -271,7 +274,7 @@ void TestAdminPage::refusedAccountWriteStopsThere()
   QVERIFY(page);
 
   // The device refuses an empty user name.
-  setText(*page, "Ed_Usr", "");
+  type(*page, "Ed_Usr", "");
   click(*page, "RB_SHH");
   enterPasswords(*page, "secret1", "newpass", "newpass");
   int mark = fx.sim.mark();
@@ -284,7 +287,7 @@ void TestAdminPage::refusedAccountWriteStopsThere()
   QCOMPARE(texts(*page, kPasswordFields), QStringList({"secret1", "newpass", "newpass"}));
 
   // The device still has the old password, and the page still asks for it.
-  setText(*page, "Ed_Usr", "root");
+  type(*page, "Ed_Usr", "root");
   mark = fx.sim.mark();
   click(*page, "OK");
   QVERIFY(fx.prompter.shown.isEmpty());
@@ -292,6 +295,32 @@ void TestAdminPage::refusedAccountWriteStopsThere()
   QCOMPARE(sets.size(), 4);
   QCOMPARE(describeSets(sets).first(), "4.1.3.0=root 4.1.4.0=newpass");
   QCOMPARE(status(*page), "Setting Success!");
+}
+
+void TestAdminPage::newPasswordIsTheOldOneAfterwards()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(kDevice), qPrintable(fx.error()));
+  auto page = openPage(fx);
+  QVERIFY(page);
+
+  QCOMPARE(perform(*page, {"type:Ed_OPwd=secret1", "type:Ed_NPwd=newpass", "type:Ed_CNP=newpass", "click:OK"}),
+           QString());
+  QCOMPARE(status(*page), "Setting Success!");
+
+  // The password just written is the one the next apply asks for.
+  enterPasswords(*page, "secret1", "", "");
+  int mark = fx.sim.mark();
+  click(*page, "OK");
+  QCOMPARE(fx.messages(), QStringList({"Warning: Old password is wrong!Please input again"}));
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+
+  enterPasswords(*page, "newpass", "", "");
+  mark = fx.sim.mark();
+  click(*page, "OK");
+  QCOMPARE(describeSets(fx.sim.setsSince(mark)).first(), "4.1.3.0=admin 4.1.4.0=newpass");
+  QCOMPARE(status(*page), "Setting Success!");
+  QCOMPARE(fx.prompter.shown.size(), 1);
 }
 
 void TestAdminPage::failedReadKeepsApplyDisabled()
@@ -325,7 +354,6 @@ void TestAdminPage::passwordsNeverLogged()
   {
     auto page = openPage(fx);
     QVERIFY(page);
-  QVERIFY(page);
     enterPasswords(*page, "secret1", "Xy7newpw", "Xy7newpw");
     click(*page, "OK");
     QCOMPARE(status(*page), "Setting Success!");

@@ -78,7 +78,7 @@ void TestGroupPage::refusesUserLimit()
   QVERIFY2(fx.start(R"({"set": {"3.3.1.0": 1}})"), qPrintable(fx.error()));
   auto page = fx.open<TFM_Group>();
 
-  page->findChild<QLineEdit*>("Ed_UsrL")->setText(entry);
+  type(*page, "Ed_UsrL", entry);
   const int mark = fx.sim.mark();
   click(*page, "Bt_Apply");
 

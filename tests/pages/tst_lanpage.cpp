@@ -31,7 +31,7 @@ QLineEdit* edit(QWidget& page, const QString& name)
 void enter(QWidget& page, const QStringList& values)
 {
   for (int i = 0; i < kAddressEdits.size(); ++i)
-    edit(page, kAddressEdits[i])->setText(values[i]);
+    type(page, kAddressEdits[i], values[i]);
 }
 
 void clickApply(QWidget& page)
@@ -132,7 +132,7 @@ void TestLanPage::refusesInvalidEntry()
   auto page = fx.open<TFM_LanCfg>();
 
   enter(*page, {"10.0.0.2", "255.255.255.0", "10.0.0.1", "10.0.0.3", "10.0.0.4"});
-  edit(*page, field)->setText(text);
+  type(*page, field, text);
   auto* apply = page->findChild<QPushButton*>("BT_LanCfgOk");
   apply->setFocus();
   const int mark = fx.sim.mark();
@@ -200,9 +200,10 @@ void TestLanPage::dhcpConfirmedWritesModeThenSaveAndActivate()
   fx.prompter.queueAnswers({Button::Ok});
   auto page = fx.open<TFM_LanCfg>();
 
+  // Nothing is checked in this mode: an address the check refuses, typed
+  // before the switch, does not matter.
+  type(*page, "ED_IpAddr", "127.0.0.1");
   QTest::keyClick(page->findChild<QComboBox*>("CB_IPFrom"), Qt::Key_Down);
-  // Nothing is checked in this mode: an address the check refuses does not matter.
-  edit(*page, "ED_IpAddr")->setText("127.0.0.1");
   const int mark = fx.sim.mark();
   clickApply(*page);
 
@@ -248,9 +249,8 @@ void TestLanPage::staticApplyAfterFailedDhcpWritesTheAddress()
   QVERIFY2(fx.start(R"({"errors": {"2.2.1.0": 5}})"), qPrintable(fx.error()));
   fx.prompter.queueAnswers({Button::Ok});
   auto page = fx.open<TFM_LanCfg>();
-  auto* mode = page->findChild<QComboBox*>("CB_IPFrom");
 
-  mode->setCurrentIndex(1);
+  choose(*page, "CB_IPFrom", "Dynamic (DHCP)");
   int mark = fx.sim.mark();
   clickApply(*page);
   QCOMPARE(describeSets(fx.sim.setsSince(mark)), QStringList({"2.2.1.0=2"}));
@@ -258,7 +258,7 @@ void TestLanPage::staticApplyAfterFailedDhcpWritesTheAddress()
   QCOMPARE(status(*page), "Set Error!");
 
   // The address the operator then enters is written with the mode.
-  mode->setCurrentIndex(0);
+  choose(*page, "CB_IPFrom", "Static (Manual)");
   enter(*page, {"10.0.0.2", "255.255.255.0", "10.0.0.1", "", ""});
   mark = fx.sim.mark();
   clickApply(*page);

@@ -7,12 +7,7 @@
 #include "pagefixture.h"
 #include "radiogroup.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTest>
-#include <QTreeWidget>
 #include <algorithm>
 #include <memory>
 
@@ -27,6 +22,15 @@ namespace {
 // "QAP-5100g" (WPA2-Personal), every Multi-SSID off. AP mode of 11g "WDS with AP".
 const QString kFactory = QStringLiteral("{}");
 
+// The list at the factory settings.
+const QStringList kFactoryRows{"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a",
+                               "Multi-SSID2|Lab-5G|WEP|OFF|11a"};
+
+// Steps that click a row of the list: the 11a Multi-SSIDs 1 and 2, the 11g Multi-SSID 1.
+const QString kPickGuest5G = QStringLiteral("row:MulSSIDListView=Multi-SSID1|Guest-5G");
+const QString kPickLab5G = QStringLiteral("row:MulSSIDListView=Multi-SSID2|Lab-5G");
+const QString kPickGuestg1 = QStringLiteral("row:MulSSIDListView=Multi-SSID1|Guestg1");
+
 const QString kApMode11g = QStringLiteral("Warning: If you enable Multi-SSID,AP Mode in IEEE802.11g will be Access Point!");
 const QString kKeySlotWarning = QStringLiteral(
     "Warning: WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 and 3 will be set to no security.");
@@ -39,10 +43,7 @@ const QString kKeyInUseWarning =
 const QString kStates11a = QStringLiteral("3.4.2.1.1.1=1 3.4.2.1.1.2=0");
 const QString kVlanOff = QStringLiteral("3.4.1.1.1.1=0");
 
-bool waitForReads(const TFM_MultiForm& page)
-{
-  return QTest::qWaitFor([&page] { return !page.anyBindingBusy(); }, 15000);
-}
+const QString kList = QStringLiteral("MulSSIDListView");
 
 // The page on a simulator started with the scenario, once its reads are in;
 // null when the simulator did not start (fx.error() says why) or the reads
@@ -52,88 +53,7 @@ std::unique_ptr<TFM_MultiForm> openRead(PageFixture& fx, const QString& scenario
   if (!fx.start(scenario))
     return nullptr;
   auto page = fx.open<TFM_MultiForm>();
-  return waitForReads(*page) ? std::move(page) : nullptr;
-}
-
-QTreeWidget* listView(QWidget& page)
-{
-  return page.findChild<QTreeWidget*>("MulSSIDListView");
-}
-
-// "Index|SSID|Encryption|VLAN ID |Band" of every row of the list.
-QStringList listRows(QWidget& page)
-{
-  QStringList rows;
-  QTreeWidget* view = listView(page);
-  for (int i = 0; i < view->topLevelItemCount(); ++i) {
-    QStringList cells;
-    for (int c = 0; c < view->columnCount(); ++c)
-      cells << view->topLevelItem(i)->text(c);
-    rows << cells.join('|');
-  }
-  return rows;
-}
-
-// Clicks the list row of this index caption and band ("Multi-SSID2 11a").
-bool clickRow(QWidget& page, const QString& row)
-{
-  QTreeWidget* view = listView(page);
-  const QStringList parts = row.split(' ');
-  for (int i = 0; i < view->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = view->topLevelItem(i);
-    if (item->text(0) == parts.value(0) && item->text(4) == parts.value(1)) {
-      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
-      return true;
-    }
-  }
-  return false;
-}
-
-bool clickRadio(QWidget& page, const QString& item)
-{
-  for (QRadioButton* button : page.findChild<QWidget*>("RadioGroup1")->findChildren<QRadioButton*>())
-    if (button->text() == item && button->isEnabled()) {
-      // On the button's circle: the rest of its row is not the button.
-      QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->height() / 2, button->height() / 2));
-      return true;
-    }
-  return false;
-}
-
-// Drives the page as the operator does, one action a text: "row:Multi-SSID1 11a"
-// clicks a list row, "radio:11g" a band, "choose:NAME=ITEM" picks an item,
-// "type:NAME=TEXT" types into an edit, "click:NAME" clicks a button or box.
-// Returns the first action that could not be done, or the empty text.
-QString performSteps(QWidget& page, const QStringList& actions)
-{
-  for (const QString& action : actions) {
-    const QString kind = action.section(':', 0, 0);
-    const QString what = action.section(':', 1);
-    const QString name = what.section('=', 0, 0);
-    const QString value = what.section('=', 1);
-    if (kind == "row") {
-      if (!clickRow(page, what))
-        return action;
-    } else if (kind == "radio") {
-      if (!clickRadio(page, what))
-        return action;
-    } else if (kind == "choose") {
-      auto* combo = page.findChild<QComboBox*>(name);
-      if (!combo || !combo->isEnabled() || combo->findText(value) < 0)
-        return action;
-      choose(page, name, value);
-    } else if (kind == "type") {
-      auto* edit = page.findChild<QLineEdit*>(name);
-      if (!edit || !edit->isEnabled())
-        return action;
-      type(page, name, value);
-    } else if (kind == "click") {
-      click(page, name);
-    } else {
-      return action;
-    }
-  }
-  return {};
+  return page->settled() ? std::move(page) : nullptr;
 }
 
 }  // namespace
@@ -170,8 +90,7 @@ void TestMultiSsidPage::opensWithRowsListed()
   QVERIFY2(page, qPrintable(fx.error()));
 
   QCOMPARE(page->windowTitle(), "Advanced \\ Multi-SSID");
-  QCOMPARE(listRows(*page), QStringList({"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a",
-                                         "Multi-SSID2|Lab-5G|WEP|OFF|11a"}));
+  QCOMPARE(rows(*page, kList), kFactoryRows);
   QCOMPARE(texts(*page, {"IfEnabMuSSID", "CHK_VLanState", "BandComboBox", "MSSIDIdxCombo", "SSIDEdit"}),
            QStringList({"checked", "unchecked", "IEEE 802.11a", "Primary SSID", "QAP-5100a"}));
   QCOMPARE(page->findChild<QxRadioGroup*>("RadioGroup1")->currentText(), "11a");
@@ -190,43 +109,41 @@ void TestMultiSsidPage::opensWithRowsListed()
 void TestMultiSsidPage::selectionShowsTheSsid_data()
 {
   QTest::addColumn<QString>("scenario");
-  QTest::addColumn<QString>("row");
+  // The row listed, and clicked.
   QTest::addColumn<QString>("listed");
   QTest::addColumn<QString>("security");
   QTest::addColumn<QString>("securityList");
   QTest::addColumn<QString>("group");
 
   QTest::newRow("Multi-SSID, Shared Key with encryption")
-      << kFactory << "Multi-SSID2 11a" << "Multi-SSID2|Lab-5G|WEP|OFF|11a" << "Shared Key" << "SecurityComboTmp"
-      << "Grp_KeySet";
+      << kFactory << "Multi-SSID2|Lab-5G|WEP|OFF|11a" << "Shared Key" << "SecurityComboTmp" << "Grp_KeySet";
   QTest::newRow("Multi-SSID, Shared Key without encryption")
-      << R"({"set": {"3.4.3.1.5.1.3": 0}})" << "Multi-SSID2 11a" << "Multi-SSID2|Lab-5G|OFF|OFF|11a" << "None"
+      << R"({"set": {"3.4.3.1.5.1.3": 0}})" << "Multi-SSID2|Lab-5G|OFF|OFF|11a" << "None"
       << "SecurityComboTmp" << "Grp_KeySet";
   QTest::newRow("Multi-SSID, WPA-Personal")
-      << kFactory << "Multi-SSID1 11a" << "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a" << "WPA-Personal"
+      << kFactory << "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a" << "WPA-Personal"
       << "SecurityComboTmp" << "Grp_PSKSet";
   // Enterprise methods may be chosen while the band's primary SSID uses RADIUS.
   QTest::newRow("primary WPA2-Enterprise: the full list")
-      << R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1}})" << "Multi-SSID1 11a"
-      << "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a" << "WPA-Personal" << "SecurityCombo" << "Grp_PSKSet";
+      << R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1}})" << "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a"
+      << "WPA-Personal" << "SecurityCombo" << "Grp_PSKSet";
   QTest::newRow("primary 802.1x with encryption")
-      << R"({"set": {"2.1.1.1.8.1": 10, "2.1.1.1.9.1": 1}})" << "Primary 11a" << "Primary|QAP-5100a|802.1x|OFF|11a"
+      << R"({"set": {"2.1.1.1.8.1": 10, "2.1.1.1.9.1": 1}})" << "Primary|QAP-5100a|802.1x|OFF|11a"
       << "802.1x" << "SecurityCombo" << "Grp_8021xSet";
   QTest::newRow("primary 802.1x without encryption")
-      << R"({"set": {"2.1.1.1.8.1": 10, "2.1.1.1.9.1": 0}})" << "Primary 11a" << "Primary|QAP-5100a|802.1x|OFF|11a"
+      << R"({"set": {"2.1.1.1.8.1": 10, "2.1.1.1.9.1": 0}})" << "Primary|QAP-5100a|802.1x|OFF|11a"
       << "802.1x" << "SecurityCombo" << "Grp_8021xSet";
   QTest::newRow("primary Open System / Shared Key")
-      << R"({"set": {"2.1.1.1.8.1": 3, "2.1.1.1.9.1": 1}})" << "Primary 11a" << "Primary|QAP-5100a|WEP|OFF|11a"
+      << R"({"set": {"2.1.1.1.8.1": 3, "2.1.1.1.9.1": 1}})" << "Primary|QAP-5100a|WEP|OFF|11a"
       << "Both" << "SecurityComboTmp" << "Grp_KeySet";
   QTest::newRow("VLAN tags shown while tagging is on")
-      << R"({"set": {"3.4.1.1.1.1": 1}})" << "Multi-SSID2 11a" << "Multi-SSID2|Lab-5G|WEP|13|11a" << "Shared Key"
+      << R"({"set": {"3.4.1.1.1.1": 1}})" << "Multi-SSID2|Lab-5G|WEP|13|11a" << "Shared Key"
       << "SecurityComboTmp" << "Grp_KeySet";
 }
 
 void TestMultiSsidPage::selectionShowsTheSsid()
 {
   QFETCH(QString, scenario);
-  QFETCH(QString, row);
   QFETCH(QString, listed);
   QFETCH(QString, security);
   QFETCH(QString, securityList);
@@ -235,15 +152,15 @@ void TestMultiSsidPage::selectionShowsTheSsid()
   auto page = openRead(fx, scenario);
   QVERIFY2(page, qPrintable(fx.error()));
 
-  QVERIFY(listRows(*page).contains(listed));
-  QVERIFY(clickRow(*page, row));
+  QVERIFY(rows(*page, kList).contains(listed));
+  QVERIFY(clickRow(*page, kList, listed));
   QCOMPARE(text(*page, securityList), security);
   const QString otherList = securityList == "SecurityCombo" ? "SecurityComboTmp" : "SecurityCombo";
   QVERIFY(isShown(*page, securityList));
   QVERIFY(!isShown(*page, otherList));
   for (const QString name : {"Grp_KeySet", "Grp_PSKSet", "Grp_EAPSet", "Grp_8021xSet"})
     QCOMPARE(isShown(*page, name), name == group);
-  const bool primary = row.startsWith("Primary");
+  const bool primary = listed.startsWith("Primary");
   QCOMPARE(isEnabled(*page, "DelButton"), !primary);
   QCOMPARE(isEnabled(*page, "SSIDEdit"), !primary);
   QCOMPARE(unnamedFields(*page).join(' '), QString());
@@ -257,15 +174,14 @@ void TestMultiSsidPage::bothBandsOffDisablesEditing()
 
   QCOMPARE(text(*page, "IfEnabMuSSID"), "unchecked");
   QCOMPARE(page->findChild<QxRadioGroup*>("RadioGroup1")->currentText(), "Both");
-  QCOMPARE(listRows(*page), QStringList());
+  QCOMPARE(rows(*page, kList), QStringList());
   for (const QString name : {"RadioGroup1", "BandComboBox", "MSSIDIdxCombo", "SSIDEdit", "SecurityComboTmp", "TypeCombo",
                              "KeyValEdit", "MulSSIDListView", "CB_MultBroad", "DelButton"})
     QVERIFY2(!isEnabled(*page, name), qPrintable(name));
 
   // Switching Multi-SSID on for both bands lists both bands' SSIDs in use.
   click(*page, "IfEnabMuSSID");
-  QCOMPARE(listRows(*page), QStringList({"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a",
-                                         "Multi-SSID2|Lab-5G|WEP|OFF|11a", "Primary|QAP-5100g|WPA2-Personal|OFF|11g"}));
+  QCOMPARE(rows(*page, kList), kFactoryRows + QStringList{"Primary|QAP-5100g|WPA2-Personal|OFF|11g"});
   QVERIFY(isEnabled(*page, "BandComboBox"));
   // 11g runs as "WDS with AP": Multi-SSID makes it an access point.
   QCOMPARE(fx.messages(), QStringList({"Warning: If you enable Multi-SSID,AP Mode will be Access Point!"}));
@@ -301,15 +217,11 @@ void TestMultiSsidPage::keyShownByTypeAndLength()
   auto page = openRead(fx, QStringLiteral(R"({"set": {"3.4.3.1.11.1.3": %1, "3.4.3.1.7.1.3": "%2"}})").arg(keyType, stored));
   QVERIFY2(page, qPrintable(fx.error()));
 
-  QVERIFY(clickRow(*page, "Multi-SSID2 11a"));
+  QVERIFY(clickRow(*page, kList, "Multi-SSID2|Lab-5G|WEP|OFF|11a"));
   QCOMPARE(text(*page, "TypeCombo"), keyType == "1" ? "ASCII" : "HEX");
   QCOMPARE(text(*page, "KeyValEdit"), shown);
   QCOMPARE(text(*page, "SizeCombo"), size);
-  const auto* slotList = page->findChild<QComboBox*>("CB_IdxTmp");
-  QStringList items;
-  for (int i = 0; i < slotList->count(); ++i)
-    items << slotList->itemText(i);
-  QCOMPARE(items, keySlots);
+  QCOMPARE(items(*page, "CB_IdxTmp"), keySlots);
   QVERIFY(fx.prompter.shown.isEmpty());
 }
 
@@ -329,20 +241,28 @@ void TestMultiSsidPage::applyWritesInOrder_data()
       << R"({"set": {"3.4.1.1.1.1": 1}})" << QStringList{"type:GroupIDEdit=5"}
       << QStringList{"3.4.2.1.1.1=1 3.4.2.1.1.2=1", "3.4.1.1.1.1=1", "3.4.3.1.8.1.1=5", "2.1.1.1.7.1=1 2.1.1.1.7.2=1"}
       << QStringList{"Warning: If you enable Multi-SSID,AP Mode will be Access Point!"};
+  // A Multi-SSID's tag goes with the rest of its row.
+  QTest::newRow("Multi-SSID with VLAN tagging: its tag with its row")
+      << R"({"set": {"3.4.1.1.1.1": 1}})" << QStringList{kPickLab5G, "type:GroupIDEdit=7"}
+      << QStringList{"3.4.2.1.1.1=1 3.4.2.1.1.2=1", "3.4.1.1.1.1=1",
+                     "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=Lab-5G 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=1 "
+                     "3.4.3.1.7.1.3=1234567890abcdef1234567890 3.4.3.1.8.1.3=7 3.4.3.1.11.1.3=2 3.4.3.1.12.1.3=1",
+                     "2.1.1.1.7.1=1 2.1.1.1.7.2=1"}
+      << QStringList{"Warning: If you enable Multi-SSID,AP Mode will be Access Point!"};
   QTest::newRow("primary without VLAN tagging: no row")
       << kFactory << QStringList{} << QStringList{kStates11a, kVlanOff, "2.1.1.1.7.1=1"} << QStringList{};
   // A typed ASCII key goes as hex digits with key type ASCII; WPA keeps
   // slots 2 and 3, so the SSID moves to slot 1.
   QTest::newRow("WEP, ASCII key typed")
       << kFactory
-      << QStringList{"row:Multi-SSID2 11a", "choose:TypeCombo=ASCII", "choose:SizeCombo=64 Bits", "type:KeyValEdit=abcde"}
+      << QStringList{kPickLab5G, "choose:TypeCombo=ASCII", "choose:SizeCombo=64 Bits", "type:KeyValEdit=abcde"}
       << QStringList{kStates11a, kVlanOff,
                      "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=Lab-5G 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=1 "
                      "3.4.3.1.7.1.3=6162636465 3.4.3.1.11.1.3=1 3.4.3.1.12.1.3=1",
                      "2.1.1.1.7.1=1"}
       << QStringList{};
   QTest::newRow("WEP, key shown as asterisks: its slot alone")
-      << R"({"set": {"3.4.3.1.7.1.3": "**************************"}})" << QStringList{"row:Multi-SSID2 11a"}
+      << R"({"set": {"3.4.3.1.7.1.3": "**************************"}})" << QStringList{kPickLab5G}
       << QStringList{kStates11a, kVlanOff,
                      "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=Lab-5G 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=1 "
                      "3.4.3.1.12.1.3=1",
@@ -351,7 +271,7 @@ void TestMultiSsidPage::applyWritesInOrder_data()
   // Another WEP SSID of the band on the same slot is told about.
   QTest::newRow("WEP, key slot shared")
       << R"({"set": {"3.4.3.1.6.1.3": 1, "3.4.3.1.2.1.4": 1, "3.4.3.1.4.1.4": 1, "3.4.3.1.5.1.4": 1}})"
-      << QStringList{"row:Multi-SSID2 11a"}
+      << QStringList{kPickLab5G}
       << QStringList{kStates11a, kVlanOff,
                      "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=Lab-5G 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=1 "
                      "3.4.3.1.7.1.3=1234567890abcdef1234567890 3.4.3.1.11.1.3=2 3.4.3.1.12.1.3=1",
@@ -371,7 +291,7 @@ void TestMultiSsidPage::applyWritesInOrder_data()
   // Band 11g alone: its interval, its AP mode, no RADIUS.
   QTest::newRow("WPA-Personal on 11g only")
       << R"({"set": {"3.4.2.1.1.1": 0, "3.4.2.1.1.2": 1, "3.4.3.1.2.2.2": 1}})"
-      << QStringList{"row:Multi-SSID1 11g", "choose:SecurityComboTmp=WPA-Personal",
+      << QStringList{kPickGuestg1, "choose:SecurityComboTmp=WPA-Personal",
                      "type:Ed_PassPhrase=" + QString(63, 'p')}
       << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.14.2=1800",
                      "3.4.3.1.2.2.2=1 3.4.3.1.3.2.2=Guestg1 3.4.3.1.4.2.2=5 3.4.3.1.5.2.2=1 3.4.3.1.9.2.2=1 "
@@ -380,7 +300,7 @@ void TestMultiSsidPage::applyWritesInOrder_data()
       << QStringList{kApMode11g};
   QTest::newRow("WPA2-Enterprise: RADIUS as read")
       << R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1, "2.1.4.0": "10.0.0.5", "2.1.6.0": "s3cret"}})"
-      << QStringList{"row:Multi-SSID1 11a", "choose:SecurityCombo=WPA2-Enterprise"}
+      << QStringList{kPickGuest5G, "choose:SecurityCombo=WPA2-Enterprise"}
       << QStringList{kStates11a, kVlanOff, "2.1.1.1.14.1=1800", "2.1.4.0=10.0.0.5 2.1.5.0=1812 2.1.6.0=s3cret",
                      "3.4.3.1.2.1.2=1 3.4.3.1.3.1.2=Guest-5G 3.4.3.1.4.1.2=6 3.4.3.1.5.1.2=1 3.4.3.1.9.1.2=2 "
                      "3.4.3.1.12.1.2=0",
@@ -388,14 +308,14 @@ void TestMultiSsidPage::applyWritesInOrder_data()
       << QStringList{kKeySlotWarning};
   // The same text on the other band, or on a row switched off, is no duplicate.
   QTest::newRow("SSID of the other band's primary")
-      << kFactory << QStringList{"row:Multi-SSID2 11a", "type:SSIDEdit=QAP-5100g"}
+      << kFactory << QStringList{kPickLab5G, "type:SSIDEdit=QAP-5100g"}
       << QStringList{kStates11a, kVlanOff,
                      "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=QAP-5100g 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=1 "
                      "3.4.3.1.7.1.3=1234567890abcdef1234567890 3.4.3.1.11.1.3=2 3.4.3.1.12.1.3=1",
                      "2.1.1.1.7.1=1"}
       << QStringList{};
   QTest::newRow("SSID of a row switched off, security None")
-      << kFactory << QStringList{"row:Multi-SSID2 11a", "type:SSIDEdit=SSIDa3", "choose:SecurityComboTmp=None"}
+      << kFactory << QStringList{kPickLab5G, "type:SSIDEdit=SSIDa3", "choose:SecurityComboTmp=None"}
       << QStringList{kStates11a, kVlanOff,
                      "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=SSIDa3 3.4.3.1.4.1.3=1 3.4.3.1.5.1.3=0 3.4.3.1.12.1.3=1",
                      "2.1.1.1.7.1=1"}
@@ -405,8 +325,8 @@ void TestMultiSsidPage::applyWritesInOrder_data()
       << R"({"set": {"3.4.2.1.1.1": 0, "3.4.2.1.1.2": 1}})" << QStringList{}
       << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1"} << QStringList{kApMode11g};
   QTest::newRow("band moved to 11g")
-      << kFactory << QStringList{"radio:11g"} << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1"}
-      << QStringList{kApMode11g};
+      << kFactory << QStringList{"radio:RadioGroup1=11g"}
+      << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1"} << QStringList{kApMode11g};
 }
 
 void TestMultiSsidPage::applyWritesInOrder()
@@ -419,10 +339,10 @@ void TestMultiSsidPage::applyWritesInOrder()
   auto page = openRead(fx, scenario);
   QVERIFY2(page, qPrintable(fx.error()));
 
-  QCOMPARE(performSteps(*page, actions), QString());
+  QCOMPARE(perform(*page, actions), QString());
   const int mark = fx.sim.mark();
   click(*page, "SaveButton");
-  QVERIFY(waitForReads(*page));
+  QVERIFY(waitUntilSettled(*page));
 
   const auto written = fx.sim.setsSince(mark);
   QCOMPARE(describeSets(written), sets);
@@ -441,30 +361,30 @@ void TestMultiSsidPage::refusedEntryWritesNothing_data()
   QTest::addColumn<QString>("message");
   QTest::addColumn<QString>("focus");
 
-  QTest::newRow("SSID empty") << kFactory << QStringList{"row:Multi-SSID1 11a", "type:SSIDEdit="}
+  QTest::newRow("SSID empty") << kFactory << QStringList{kPickGuest5G, "type:SSIDEdit="}
                               << "Warning: Please input SSID!" << "SSIDEdit";
-  QTest::newRow("SSID beginning with a blank") << kFactory << QStringList{"row:Multi-SSID1 11a", "type:SSIDEdit= Guest"}
+  QTest::newRow("SSID beginning with a blank") << kFactory << QStringList{kPickGuest5G, "type:SSIDEdit= Guest"}
                                                << "Warning: The first character can't be blank!" << "SSIDEdit";
   QTest::newRow("SSID of the band's primary")
-      << kFactory << QStringList{"row:Multi-SSID1 11a", "type:SSIDEdit=QAP-5100a"}
+      << kFactory << QStringList{kPickGuest5G, "type:SSIDEdit=QAP-5100a"}
       << "Warning: The 11a Multi-SSID 1's SSID is same as Primary SSID" << "SSIDEdit";
   QTest::newRow("SSID of another Multi-SSID")
-      << kFactory << QStringList{"row:Multi-SSID1 11a", "type:SSIDEdit=Lab-5G"}
+      << kFactory << QStringList{kPickGuest5G, "type:SSIDEdit=Lab-5G"}
       << "Warning: The 11a Multi-SSID 1's SSID is same as Multi-SSID 2" << "SSIDEdit";
-  QTest::newRow("pass phrase of 7") << kFactory << QStringList{"row:Multi-SSID1 11a", "type:Ed_PassPhrase=1234567"}
+  QTest::newRow("pass phrase of 7") << kFactory << QStringList{kPickGuest5G, "type:Ed_PassPhrase=1234567"}
                                     << "Error: The length of PassPhrase is between 8 and 63." << "Ed_PassPhrase";
-  QTest::newRow("group key interval 299") << kFactory << QStringList{"row:Multi-SSID1 11a", "type:Ed_PSKGrpKey_a=299"}
+  QTest::newRow("group key interval 299") << kFactory << QStringList{kPickGuest5G, "type:Ed_PSKGrpKey_a=299"}
                                           << "Warning: Please input a number between 300 and 9999999."
                                           << "Ed_PSKGrpKey_a";
   QTest::newRow("hex key of 9 digits")
-      << kFactory << QStringList{"row:Multi-SSID2 11a", "choose:SizeCombo=64 Bits", "type:KeyValEdit=123456789"}
+      << kFactory << QStringList{kPickLab5G, "choose:SizeCombo=64 Bits", "type:KeyValEdit=123456789"}
       << "Warning: The Length of key value must be 10!" << "KeyValEdit";
   QTest::newRow("ASCII key of 3 for 152 bits")
       << kFactory
-      << QStringList{"row:Multi-SSID2 11a", "choose:TypeCombo=ASCII", "choose:SizeCombo=152 Bits", "type:KeyValEdit=abc"}
+      << QStringList{kPickLab5G, "choose:TypeCombo=ASCII", "choose:SizeCombo=152 Bits", "type:KeyValEdit=abc"}
       << "Warning: The Lengh of key value must be 16!" << "KeyValEdit";
   QTest::newRow("key not hex")
-      << kFactory << QStringList{"row:Multi-SSID2 11a", "choose:SizeCombo=64 Bits", "type:KeyValEdit=12345678zz"}
+      << kFactory << QStringList{kPickLab5G, "choose:SizeCombo=64 Bits", "type:KeyValEdit=12345678zz"}
       << "QAP-5100: Please input  Hexadecimal digits!" << "KeyValEdit";
   QTest::newRow("VLAN ID empty") << R"({"set": {"3.4.1.1.1.1": 1}})" << QStringList{"type:GroupIDEdit="}
                                  << "Warning: Please input VLAN ID!" << "GroupIDEdit";
@@ -473,7 +393,7 @@ void TestMultiSsidPage::refusedEntryWritesNothing_data()
                                       << "GroupIDEdit";
   QTest::newRow("RADIUS server unset")
       << R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1}})"
-      << QStringList{"row:Multi-SSID1 11a", "choose:SecurityCombo=WPA-Enterprise"}
+      << QStringList{kPickGuest5G, "choose:SecurityCombo=WPA-Enterprise"}
       // The server is shown, not edited, on this page: the focus stays.
       << "Error: The Radius server's IP is illegal." << "SaveButton";
 }
@@ -489,7 +409,7 @@ void TestMultiSsidPage::refusedEntryWritesNothing()
   QVERIFY2(page, qPrintable(fx.error()));
   fx.prompter.clear();
 
-  QCOMPARE(performSteps(*page, actions), QString());
+  QCOMPARE(perform(*page, actions), QString());
   const int mark = fx.sim.mark();
   click(*page, "SaveButton");
 
@@ -506,14 +426,14 @@ void TestMultiSsidPage::deleteSwitchesOffTheListedSsid()
   auto page = openRead(fx, kFactory);
   QVERIFY2(page, qPrintable(fx.error()));
 
-  QVERIFY(clickRow(*page, "Multi-SSID2 11a"));
+  QVERIFY(clickRow(*page, kList, "Multi-SSID2|Lab-5G|WEP|OFF|11a"));
   QVERIFY(isEnabled(*page, "DelButton"));
   const int mark = fx.sim.mark();
   click(*page, "DelButton");
-  QVERIFY(waitForReads(*page));
+  QVERIFY(waitUntilSettled(*page));
 
   QCOMPARE(describeSets(fx.sim.setsSince(mark)), QStringList({"3.4.3.1.2.1.3=0"}));
-  QCOMPARE(listRows(*page), QStringList({"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a"}));
+  QCOMPARE(rows(*page, kList), kFactoryRows.mid(0, 2));
   QCOMPARE(status(*page, "MuStatusBar"), "Get OK!");
   QVERIFY(!isEnabled(*page, "DelButton"));
   QVERIFY(fx.prompter.shown.isEmpty());
@@ -531,7 +451,7 @@ void TestMultiSsidPage::rowsAreFoundByIndex_data()
       << R"({"removeRows": {"3.4.3.1": ["1.2"]}})"
       << QStringList{"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID2|Lab-5G|WEP|OFF|11a"}
       << "Multi-SSID 1"
-      << QStringList{"row:Multi-SSID2 11a", "type:SSIDEdit=Lab"}
+      << QStringList{kPickLab5G, "type:SSIDEdit=Lab"}
       // Without Guest-5G no WPA takes slot 2: Lab-5G keeps it.
       << "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=Lab 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=2 "
          "3.4.3.1.7.1.3=1234567890abcdef1234567890 3.4.3.1.11.1.3=2 3.4.3.1.12.1.3=1";
@@ -542,7 +462,7 @@ void TestMultiSsidPage::rowsAreFoundByIndex_data()
             "set": {"3.4.2.1.1.2": 1, "3.4.3.1.2.2.2": 1}})"
       << QStringList{"Primary|QAP-5100g|WPA2-Personal|OFF|11g", "Multi-SSID1|Guestg1|OFF|OFF|11g"}
       << "Primary SSID"
-      << QStringList{"row:Multi-SSID1 11g", "type:SSIDEdit=Guest"}
+      << QStringList{kPickGuestg1, "type:SSIDEdit=Guest"}
       << "3.4.3.1.2.2.2=1 3.4.3.1.3.2.2=Guest 3.4.3.1.4.2.2=1 3.4.3.1.5.2.2=0 3.4.3.1.12.2.2=0";
 }
 
@@ -556,7 +476,7 @@ void TestMultiSsidPage::rowsAreFoundByIndex()
   PageFixture fx;
   auto page = openRead(fx, scenario);
   QVERIFY2(page, qPrintable(fx.error()));
-  QCOMPARE(listRows(*page), listed);
+  QCOMPARE(rows(*page, kList), listed);
 
   // An SSID the device did not list cannot be written or deleted.
   choose(*page, "BandComboBox", "IEEE 802.11a");
@@ -566,11 +486,11 @@ void TestMultiSsidPage::rowsAreFoundByIndex()
   QVERIFY(!isEnabled(*page, "DelButton"));
   QCOMPARE(text(*page, "SSIDEdit"), QString());
 
-  QCOMPARE(performSteps(*page, actions), QString());
+  QCOMPARE(perform(*page, actions), QString());
   QVERIFY(isEnabled(*page, "SaveButton"));
   const int mark = fx.sim.mark();
   click(*page, "SaveButton");
-  QVERIFY(waitForReads(*page));
+  QVERIFY(waitUntilSettled(*page));
   // The row the operator edited, by its index; no other row of the table.
   QStringList rowSets;
   for (const QString& set : describeSets(fx.sim.setsSince(mark)))
@@ -582,33 +502,32 @@ void TestMultiSsidPage::rowsAreFoundByIndex()
 void TestMultiSsidPage::readsArriveInEitherOrder_data()
 {
   QTest::addColumn<QString>("scenario");
-  QTest::addColumn<bool>("tableLast");
-  QTest::newRow("band states last") << R"({"answerDelays": {"3.4.2.1.1": 600}})" << false;
-  QTest::newRow("table last") << R"({"answerDelays": {"3.4.3.1.2.2.8": 800}})" << true;
+  QTest::newRow("band states last") << R"({"answerDelays": {"3.4.2.1.1": 600}})";
+  QTest::newRow("table last") << R"({"answerDelays": {"3.4.3.1.2.2.8": 800}})";
 }
 
 void TestMultiSsidPage::readsArriveInEitherOrder()
 {
   QFETCH(QString, scenario);
-  QFETCH(bool, tableLast);
   PageFixture fx;
   QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
-  auto page = fx.open<TFM_MultiForm>();
+  auto page = fx.open<TFM_MultiForm>(0);
 
   // Nothing is written before the reads are in, and the window stays open
-  // while the table is being read.
+  // while a read is out.
   QVERIFY(!isEnabled(*page, "SaveButton"));
-  if (tableLast) {
-    QTest::qWait(200);
-    page->reject();
-    QVERIFY(page->isVisible());
-  }
-  QVERIFY(waitForReads(*page));
-  QCOMPARE(listRows(*page), QStringList({"Primary|QAP-5100a|OFF|OFF|11a", "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a",
-                                         "Multi-SSID2|Lab-5G|WEP|OFF|11a"}));
+  QTest::qWait(200);
+  QVERIFY(!page->settled());
+  QVERIFY(!isEnabled(*page, "SaveButton"));
+  QCOMPARE(rows(*page, kList), QStringList());
+  page->reject();
+  QVERIFY(page->isVisible());
+
+  QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(rows(*page, kList), kFactoryRows);
   QVERIFY(isEnabled(*page, "SaveButton"));
   QVERIFY(!isEnabled(*page, "SSIDEdit"));
-  QVERIFY(clickRow(*page, "Multi-SSID1 11a"));
+  QVERIFY(clickRow(*page, kList, "Multi-SSID1|Guest-5G|WPA-Personal|OFF|11a"));
   QVERIFY(isEnabled(*page, "SSIDEdit"));
   page->reject();
   QVERIFY(page->isHidden());
@@ -630,11 +549,17 @@ void TestMultiSsidPage::failedReadKeepsWritingDisabled()
 
   QVERIFY(!isEnabled(*page, "SaveButton"));
   QVERIFY(!isEnabled(*page, "DelButton"));
-  QCOMPARE(listRows(*page), QStringList());
+  QCOMPARE(rows(*page, kList), QStringList());
   // The read's error stays in the status bar.
   QVERIFY2(status(*page, "MuStatusBar").contains("General Error"), qPrintable(status(*page, "MuStatusBar")));
   const int mark = fx.sim.mark();
   click(*page, "SaveButton");
+  // Switching Multi-SSID off and on lists nothing the page could not read.
+  for (const QString state : {"first click", "second click"}) {
+    click(*page, "IfEnabMuSSID");
+    QVERIFY2(rows(*page, kList).isEmpty(), qPrintable(state));
+    QVERIFY2(!isEnabled(*page, "SaveButton"), qPrintable(state));
+  }
   QCOMPARE(fx.sim.setsSince(mark).size(), 0);
 }
 
@@ -659,10 +584,10 @@ void TestMultiSsidPage::failedWriteStopsTheWritesAfterIt()
   auto page = openRead(fx, QStringLiteral(R"({"writeErrors": {"%1": 5}})").arg(failing));
   QVERIFY2(page, qPrintable(fx.error()));
 
-  QCOMPARE(performSteps(*page, {"row:Multi-SSID1 11a", "type:SSIDEdit=Guest"}), QString());
+  QCOMPARE(perform(*page, {kPickGuest5G, "type:SSIDEdit=Guest"}), QString());
   const int mark = fx.sim.mark();
   click(*page, "SaveButton");
-  QVERIFY(waitForReads(*page));
+  QVERIFY(waitUntilSettled(*page));
 
   const auto sets = fx.sim.setsSince(mark);
   QCOMPARE(sets.size(), written);

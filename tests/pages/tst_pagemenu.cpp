@@ -4,6 +4,7 @@
 #include "mainform.h"
 #include "pagelibraries.h"
 #include "pagefixture.h"
+#include "syncwait.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,8 @@ private slots:
   void initTestCase();
   void menuOpensPage_data();
   void menuOpensPage();
+  void mainWindowLivesWhileAPageWaits_data();
+  void mainWindowLivesWhileAPageWaits();
 
 private:
   SimulatorFixture sim_;
@@ -129,6 +132,83 @@ void TestPageMenu::menuOpensPage()
   // Created anew for this opening and gone once it closed.
   QVERIFY(opened.isNull());
   QCOMPARE(!sim_.entriesSince(mark).isEmpty(), reads);
+  QVERIFY(prompter.shown.isEmpty());
+}
+
+void TestPageMenu::mainWindowLivesWhileAPageWaits_data()
+{
+  QTest::addColumn<QString>("item");
+  // Pages whose opening waits for answers before its next step.
+  QTest::newRow("Basic, Wireless") << "bWireless1";
+  QTest::newRow("Basic, LAN") << "bLan1";
+  QTest::newRow("Advanced, Performance") << "adPerformance1";
+  QTest::newRow("Status, Indication") << "stIndication1";
+}
+
+void TestPageMenu::mainWindowLivesWhileAPageWaits()
+{
+  QFETCH(QString, item);
+  // A device 300 ms away.
+  SimulatorFixture slow;
+  SimulatorFixture::Options options;
+  options.extraArguments = {"--delay-ms", "300"};
+  QVERIFY2(slow.start(options), qPrintable(slow.error()));
+  QxScriptedPrompter prompter;
+  qap::MainFormTiming timing;
+  timing.slowBlinkMs = 40;
+  TMainForm form(timing);
+  form.setPages(qap::pageLibraries());
+  form.show();
+  pointSessionAt(slow);
+  form.findChild<QLineEdit*>("IPAddressEdit")->setText(slow.address());
+  form.findChild<QLineEdit*>("SubMaskEdit")->setText("255.0.0.0");
+
+  // The main window's blink timer, and what it sees of the page each time.
+  int ticksWhileWaiting = 0;
+  int pageTicksWhileWaiting = 0;
+  bool closeTried = false;
+  bool closedDuringWait = false;
+  QPointer<QxPage> page;
+  auto* blink = form.findChild<QTimer*>("Timer2");
+  QVERIFY(blink);
+  connect(blink, &QTimer::timeout, this, [&] {
+    if (!page) {
+      page = qobject_cast<QxPage*>(QApplication::activeModalWidget());
+      if (!page)
+        return;
+      // The page's own timers never tick in the middle of its step.
+      for (QTimer* timer : page->findChildren<QTimer*>())
+        connect(timer, &QTimer::timeout, this, [&page, &pageTicksWhileWaiting] {
+          if (QxSyncWait::holding(page))
+            ++pageTicksWhileWaiting;
+        });
+    }
+    if (!QxSyncWait::holding(page))
+      return;
+    ++ticksWhileWaiting;
+    // A close asked for in the middle of the page's step is refused, not a crash.
+    if (!closeTried) {
+      closeTried = true;
+      page->close();
+      closedDuringWait = page->isHidden();
+    }
+  });
+  blink->start();
+  QTimer closer;
+  connect(&closer, &QTimer::timeout, this, [&] {
+    if (page && page->settled())
+      page->close();
+  });
+  closer.start(100);
+  auto* action = form.findChild<QAction*>(item);
+  QVERIFY(action);
+  action->trigger();
+
+  QVERIFY(page.isNull());
+  QVERIFY2(ticksWhileWaiting > 0, "the main window stood still while the page waited");
+  QCOMPARE(pageTicksWhileWaiting, 0);
+  QVERIFY(closeTried);
+  QVERIFY(!closedDuringWait);
   QVERIFY(prompter.shown.isEmpty());
 }
 

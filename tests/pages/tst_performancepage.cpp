@@ -5,8 +5,8 @@
 #include "pagefixture.h"
 #include "performance.h"
 
-#include <QComboBox>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -14,24 +14,11 @@ using namespace qaptest;
 
 namespace {
 
-QStringList itemsOf(const QWidget& page, const QString& name)
-{
-  QStringList items;
-  if (const auto* combo = page.findChild<QComboBox*>(name))
-    for (int i = 0; i < combo->count(); ++i)
-      items << combo->itemText(i);
-  return items;
-}
-
-void setText(QWidget& page, const QString& name, const QString& text)
-{
-  page.findChild<QLineEdit*>(name)->setText(text);
-}
-
-// The operator works on the band's tab.
+// The operator clicks the band's tab.
 void showTab(QWidget& page, const QString& band)
 {
-  page.findChild<QTabWidget*>("PC_Performace")->setCurrentIndex(band == "a" ? 0 : 1);
+  QTabBar* tabs = page.findChild<QTabWidget*>("PC_Performace")->tabBar();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(band == "a" ? 0 : 1).center());
 }
 
 // The asynchronous read of the auto channel scan has come in.
@@ -77,16 +64,16 @@ void TestPerformancePage::opensWithDeviceValues()
   QCOMPARE(texts(*page, {"CB_Chang", "CB_DtRtg", "Ed_RTSg", "CB_WMMg", "CB_bgModeg"}),
            QStringList({"6", "Auto", "1", "Disable", "Mixed"}));
   QVERIFY(!text(*page, "Ed_Freqa").isEmpty());
-  QCOMPARE(itemsOf(*page, "CB_Chana").size(), 13);
+  QCOMPARE(items(*page, "CB_Chana").size(), 13);
   // Band g runs as "WDS with AP": it offers the WDS channels and leaves RTS to the wireless page.
-  QCOMPARE(itemsOf(*page, "CB_Chang"), QStringList({"1", "6", "11"}));
+  QCOMPARE(items(*page, "CB_Chang"), QStringList({"1", "6", "11"}));
   QVERIFY(!isEnabled(*page, "Ed_RTSg"));
   // Band a keeps the device's order of rates; band g sorts them by value.
-  QCOMPARE(itemsOf(*page, "CB_DtRta"),
+  QCOMPARE(items(*page, "CB_DtRta"),
            QStringList({"Auto", "6 Mb", "9 Mb", "12 Mb", "18 Mb", "24 Mb", "36 Mb", "48 Mb", "54 Mb"}));
-  QCOMPARE(itemsOf(*page, "CB_DtRtg"), QStringList({"Auto", "1 Mb", "2 Mb", "5.5 Mb", "6 Mb", "9 Mb", "11 Mb",
+  QCOMPARE(items(*page, "CB_DtRtg"), QStringList({"Auto", "1 Mb", "2 Mb", "5.5 Mb", "6 Mb", "9 Mb", "11 Mb",
                                                     "12 Mb", "18 Mb", "24 Mb", "36 Mb", "48 Mb", "54 Mb"}));
-  QCOMPARE(itemsOf(*page, "CB_TranPa"),
+  QCOMPARE(items(*page, "CB_TranPa"),
            QStringList({"Full", "Half(-3dB)", "Quarter(-6dB)", "Eighth(-9dB)", "Min"}));
   for (const char* hidden : {"CB_bgModea", "Lab_bgModea", "CB_Antenna", "Ed_Chana", "CBXApmodea", "CB_Scang"})
     QVERIFY2(!isShown(*page, hidden), hidden);
@@ -124,7 +111,7 @@ void TestPerformancePage::refusesNumberOutOfRange_data()
   QTest::newRow("fragment 2347") << "Ed_FragLeng" << "2347" << "Bt_Apply_g" << fragment;
   QTest::newRow("RTS 0") << "Ed_RTSa" << "0" << "Bt_Apply_a" << rts;
   QTest::newRow("RTS 2347") << "Ed_RTSa" << "2347" << "Bt_Apply_a" << rts;
-  // Letters are no number: they count as 0 (the edit takes digits only).
+  // The edit drops letters as they are typed: no number is left.
   QTest::newRow("RTS letters") << "Ed_RTSa" << "abc" << "Bt_Apply_a" << rts;
 }
 
@@ -140,7 +127,7 @@ void TestPerformancePage::refusesNumberOutOfRange()
   QTRY_VERIFY(autoScanRead(fx));
 
   showTab(*page, apply.right(1));
-  setText(*page, field, entry);
+  type(*page, field, entry);
   const int mark = fx.sim.mark();
   click(*page, apply);
 
@@ -165,17 +152,17 @@ void TestPerformancePage::leavingNumberEditWarns()
   // The edit keeps the focus and its text; RTS is emptied.
   auto* beacon = page->findChild<QLineEdit*>("Ed_BeInta");
   beacon->setFocus();
-  beacon->setText("5");
+  type(*page, "Ed_BeInta", "5");
   QTest::keyClick(beacon, Qt::Key_Tab);
   QCOMPARE(fx.messages(), QStringList({"Warning: Please input a number between 20 and 1000."}));
   QCOMPARE(page->focusWidget(), beacon);
   QCOMPARE(beacon->text(), "5");
 
-  beacon->setText("100");
+  type(*page, "Ed_BeInta", "100");
   fx.prompter.clear();
   auto* rts = page->findChild<QLineEdit*>("Ed_RTSa");
   rts->setFocus();
-  rts->setText("2400");
+  type(*page, "Ed_RTSa", "2400");
   QTest::keyClick(rts, Qt::Key_Tab);
   QCOMPARE(fx.messages(), QStringList({"Warning: Please input a number between 1 and 2346."}));
   QCOMPARE(page->focusWidget(), rts);
@@ -183,14 +170,14 @@ void TestPerformancePage::leavingNumberEditWarns()
 
   // A number in range leaves quietly.
   fx.prompter.clear();
-  rts->setText("2346");
+  type(*page, "Ed_RTSa", "2346");
   QTest::keyClick(rts, Qt::Key_Tab);
   QVERIFY(fx.prompter.shown.isEmpty());
   QVERIFY(page->focusWidget() != rts);
 
   // Closing the page is no exit from the edit: no warning holds it open.
   beacon->setFocus();
-  beacon->setText("5");
+  type(*page, "Ed_BeInta", "5");
   QTest::keyClick(page.get(), Qt::Key_Escape);
   QVERIFY(page->isHidden());
   QVERIFY(fx.prompter.shown.isEmpty());
@@ -229,8 +216,9 @@ void TestPerformancePage::applyWritesTheBand()
   QFETCH(QString, rate);
   QFETCH(QStringList, numbers);
   QFETCH(QStringList, sets);
+  // Band g a plain access point: its RTS is the operator's to type.
   PageFixture fx;
-  QVERIFY2(fx.start(), qPrintable(fx.error()));
+  QVERIFY2(fx.start(R"({"set": {"2.1.1.1.7.2": 1}})"), qPrintable(fx.error()));
   auto page = fx.open<TFM_Performace>();
   QTRY_VERIFY(autoScanRead(fx));
 
@@ -240,7 +228,7 @@ void TestPerformancePage::applyWritesTheBand()
   choose(*page, "CB_DtRt" + band, rate);
   const QStringList edits{"Ed_BeInt", "Ed_DTIM", "Ed_FragLen", "Ed_RTS"};
   for (int i = 0; i < edits.size(); ++i)
-    setText(*page, edits[i] + band, numbers[i]);
+    type(*page, edits[i] + band, numbers[i]);
   const int mark = fx.sim.mark();
   click(*page, "Bt_Apply_" + band);
 
@@ -283,7 +271,7 @@ void TestPerformancePage::wdsModeChannelsAndRts()
   auto page = fx.open<TFM_Performace>();
   QTRY_VERIFY(autoScanRead(fx));
 
-  QCOMPARE(itemsOf(*page, "CB_Chana"), QStringList({"52", "56", "60", "64"}));
+  QCOMPARE(items(*page, "CB_Chana"), QStringList({"52", "56", "60", "64"}));
   QCOMPARE(text(*page, "CB_Chana"), "");
   QVERIFY(!isEnabled(*page, "Ed_RTSa"));
   QVERIFY(isEnabled(*page, "Ed_RTSg"));
@@ -297,7 +285,7 @@ void TestPerformancePage::wdsModeChannelsAndRts()
   // "Refresh" fills the normal list in every mode.
   mark = fx.sim.mark();
   click(*page, "Bt_Refresh_a");
-  QCOMPARE(itemsOf(*page, "CB_Chana").size(), 13);
+  QCOMPARE(items(*page, "CB_Chana").size(), 13);
   QCOMPARE(text(*page, "CB_Chana"), "36");
   QCOMPARE(setsOf(fx.sim.entriesSince(mark)).size(), 0);
 }

@@ -6,8 +6,6 @@
 #include "transferpagefixture.h"
 
 #include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -67,17 +65,18 @@ void TestSntpPage::opensWithDeviceValuesAndZoneList()
 {
   TransferPageFixture fx;
   QVERIFY2(fx.startWithTransfers(kLondonWithDaylight), qPrintable(fx.error()));
-  auto page = fx.open<TFM_SNTP>();
+  // Seen before the zone list has come.
+  auto page = fx.open<TFM_SNTP>(0);
   // Apply waits for the zone list.
   QVERIFY(!isEnabled(*page, "Bt_Apply"));
   QCOMPARE(page->focusWidget(), page->findChild<QWidget*>("Bt_Cancel"));
   QTRY_COMPARE_WITH_TIMEOUT(pageStatus(*page), "Get OK.", kOutcomeMs);
 
   QCOMPARE(page->windowTitle(), "Tool \\ SNTP");
-  const auto* zones = page->findChild<QComboBox*>("CB_WSNTPTimeZone");
-  QCOMPARE(zones->count(), 75);
-  QCOMPARE(zones->itemText(0), "(GMT-12:00) International Date Line West");
-  QCOMPARE(zones->itemText(74), "(GMT+13:00) Nuku'alofa");
+  const QStringList zones = items(*page, "CB_WSNTPTimeZone");
+  QCOMPARE(zones.size(), 75);
+  QCOMPARE(zones.first(), "(GMT-12:00) International Date Line West");
+  QCOMPARE(zones.last(), "(GMT+13:00) Nuku'alofa");
   // No server configured: 0.0.0.0 shows as empty fields.
   QCOMPARE(texts(*page, {"Ed_WSNTPServ", "LabRSNTPServ", "CB_WSNTPTimeZone", "LabRSNTPTimeZone"}),
            QStringList({"", "", kLondon, kLondon}));
@@ -118,7 +117,7 @@ void TestSntpPage::applyWritesServerZoneAndDaylight()
   QCOMPARE(text(*page, "LabRSNTPServ"), "10.0.0.123");
 
   // An empty field is written as "no server" and shows empty again.
-  page->findChild<QLineEdit*>("Ed_WSNTPServ")->clear();
+  type(*page, "Ed_WSNTPServ", "");
   choose(*page, "CB_WSNTPTimeZone", "(GMT+01:00) Amsterdam, Berlin, Bern, Rome, Stockholm, Vienna");
   click(*page, "CHB_DayLight");
   const int mark = fx.sim.mark();

@@ -4,6 +4,7 @@
 // mode changes with their WDS partners and RTS threshold, the secondary SSIDs
 // a primary change affects, the site survey, and failed or outstanding writes.
 #include "pagefixture.h"
+#include "pagetexts.h"
 #include "prompter.h"
 #include "wireless.h"
 
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -28,45 +30,22 @@ const char kNoMultiSsid[] = R"({"set": {"3.4.2.1.1.1": 0, "2.1.1.1.7.2": 1}})";
 
 const QString kWepKeyA1 = QStringLiteral("2.1.3.1.2.1.1");
 
-bool settled(const QxPage& page)
-{
-  return QTest::qWaitFor([&page] { return !page.anyBindingBusy(); }, 10000);
-}
-
 template <class T>
 T* child(const QWidget& page, const QString& name)
 {
   return page.findChild<T*>(name);
 }
 
-
 int currentTab(const QWidget& page)
 {
   return child<QTabWidget>(page, "PC_Wirless")->currentIndex();
 }
 
-// Steps an operator takes: "choose NAME=ITEM", "type NAME=TEXT" (typed key
-// by key), "set NAME=TEXT" (put in place without typing).
-void performSteps(QWidget& page, const QStringList& steps)
+// A click on the band's tab.
+void showTab(QWidget& page, int tab)
 {
-  for (const QString& step : steps) {
-    const QString action = step.section(' ', 0, 0);
-    const QString rest = step.section(' ', 1);
-    const QString name = rest.section('=', 0, 0);
-    const QString value = rest.section('=', 1);
-    if (action == "choose") {
-      QVERIFY2(items(page, name).contains(value), qPrintable(step));
-      choose(page, name, value);
-    } else if (action == "type") {
-      type(page, name, value);
-    } else if (action == "set") {
-      auto* edit = child<QLineEdit>(page, name);
-      QVERIFY2(edit, qPrintable(step));
-      edit->setText(value);
-    } else {
-      QFAIL(qPrintable("unknown step " + step));
-    }
-  }
+  auto* bar = child<QTabWidget>(page, "PC_Wirless")->findChild<QTabBar*>();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
 }
 
 // Opens the page on a simulator with the scenario, takes the steps, presses
@@ -77,19 +56,17 @@ void applyAfter(PageFixture& fx, const QString& scenario, const QStringList& ste
 {
   QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
   page = fx.open<TFM_Wirless>();
-  QVERIFY(settled(*page));
-  performSteps(*page, steps);
-  if (QTest::currentTestFailed())
-    return;
+  QVERIFY(page->settled());
+  QCOMPARE(perform(*page, steps), QString());
   mark = fx.sim.mark();
   click(*page, "Bt_Apply");
-  QVERIFY(settled(*page));
+  QVERIFY(waitUntilSettled(*page));
   QCOMPARE(fx.messages(), messages);
   QCOMPARE(status(*page), "Setting Success!");
 }
 
-// "relative-oid=value" of each varbind of each SET; addresses as their hex digits.
-QStringList writes(const QList<JournalEntry>& entries)
+// describeSets, with the WDS partners' addresses as their hex digits.
+QStringList describeSetsWithHexPartners(const QList<JournalEntry>& entries)
 {
   QStringList result;
   for (const JournalEntry& set : setsOf(entries)) {
@@ -153,6 +130,7 @@ private slots:
   void failedWriteStopsTheLaterOnes_data();
   void failedWriteStopsTheLaterOnes();
   void closeWhileWriteOutstanding();
+  void refreshShowsTheDevice();
 };
 
 void TestWirelessPage::opensWithBothBands()
@@ -160,7 +138,7 @@ void TestWirelessPage::opensWithBothBands()
   PageFixture fx;
   QVERIFY2(fx.start(), qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
-  QVERIFY(settled(*page));
+  QVERIFY(page->settled());
 
   QCOMPARE(page->windowTitle(), "Basic \\ Wireless");
   const auto* tabs = child<QTabWidget>(*page, "PC_Wirless");
@@ -195,14 +173,14 @@ void TestWirelessPage::opensWithBothBands()
   QCOMPARE(items(*page, "Ed_SecAuthgTemp"), QStringList({"Open System", "Shared Key", "Open System / Shared Key",
                                                          "WPA-Personal", "WPA2-Personal", "WPA-Auto-Personal"}));
   QCOMPARE(items(*page, "CipherforPSKBox_g"), QStringList({"Auto", "AES"}));
-  child<QTabWidget>(*page, "PC_Wirless")->setCurrentIndex(1);
+  showTab(*page, 1);
   QVERIFY(isShown(*page, "MACGroup_g") && isShown(*page, "SiteGroupBoxg") && isShown(*page, "PSKGroupg"));
   QCOMPARE(child<QGroupBox>(*page, "MACGroup_g")->title(), " WDS with AP ");
   QVERIFY(!child<QLineEdit>(*page, "Ed_ReMAddrg1")->isReadOnly());
 
   // Every field of both tabs is named for a screen reader.
   QCOMPARE(unnamedFields(*page).join(' '), QString());
-  child<QTabWidget>(*page, "PC_Wirless")->setCurrentIndex(0);
+  showTab(*page, 0);
   QCOMPARE(unnamedFields(*page).join(' '), QString());
   choose(*page, "Ed_SecAuthaTemp", "802.1x");
   QCOMPARE(unnamedFields(*page).join(' '), QString());
@@ -227,50 +205,50 @@ void TestWirelessPage::refusedEntrySendsNothing_data()
   const QString gWep = R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.8.2": 1, "2.1.1.1.9.2": 1}})";
   const QString groupKey = "Error: Please input a number between 300 and 9999999.";
 
-  QTest::newRow("SSID a begins with a blank") << "" << QStringList{"type Ed_SSIDa= Lobby"}
+  QTest::newRow("SSID a begins with a blank") << "" << QStringList{"type:Ed_SSIDa= Lobby"}
                                               << "Error: The first character can't be blank." << 0 << "";
-  QTest::newRow("SSID g empty") << "" << QStringList{"set Ed_SSIDg="} << "Warning: Please Input SSID in 11g" << 1 << "";
-  QTest::newRow("SSID a as a secondary SSID") << "" << QStringList{"set Ed_SSIDa=Guest-5G"}
+  QTest::newRow("SSID g empty") << "" << QStringList{"type:Ed_SSIDg="} << "Warning: Please Input SSID in 11g" << 1 << "";
+  QTest::newRow("SSID a as a secondary SSID") << "" << QStringList{"type:Ed_SSIDa=Guest-5G"}
                                               << "Warning: The 11a Primary SSID's SSID is same as Multi-SSID 1" << 0
                                               << "";
   // Band g is a WDS bridge with partners in slots 1 and 3.
-  QTest::newRow("first partner empty") << "" << QStringList{"set Ed_ReMAddrg0="}
+  QTest::newRow("first partner empty") << "" << QStringList{"type:Ed_ReMAddrg0="}
                                        << "Warning: Please input MAC address in first blank space!" << 1 << "";
-  QTest::newRow("partner of 11 digits") << "" << QStringList{"set Ed_ReMAddrg1=0011A0FF010"}
+  QTest::newRow("partner of 11 digits") << "" << QStringList{"type:Ed_ReMAddrg1=0011A0FF010"}
                                         << "Error: The length is 12 in IEEE802.11g MAC address." << 1 << "";
-  QTest::newRow("same partner in another case") << "" << QStringList{"set Ed_ReMAddrg1=0011a0ff0102"}
+  QTest::newRow("same partner in another case") << "" << QStringList{"type:Ed_ReMAddrg1=0011a0ff0102"}
                                                 << "Warning: Exist same MAC address in 802.11g." << 1 << "";
   // The second key is 26 digits: choosing it selects 128 bits; only the valid key is checked.
   QTest::newRow("24 digits for 128 bits") << kNoMultiSsid
-                                          << QStringList{"choose Ed_SecEncypa=Enable", "choose Ed_SecValKeya=Second",
-                                                         "set Ed_Key2a=1234567890abcdef12345678"}
+                                          << QStringList{"choose:Ed_SecEncypa=Enable", "choose:Ed_SecValKeya=Second",
+                                                         "type:Ed_Key2a=1234567890abcdef12345678"}
                                           << "Warning: The Length of the 2nd key in IEEE802.11a must be 26!" << 0 << "";
   QTest::newRow("15 characters for 152 bits") << gWep
-                                               << QStringList{"choose Ed_KeyType_g=ASCII", "choose Ed_KeySize_g=152 Bits",
-                                                              "choose Ed_SecValKeyg=Third", "set Ed_Key3g=fifteen-chars!!"}
+                                               << QStringList{"choose:Ed_KeyType_g=ASCII", "choose:Ed_KeySize_g=152 Bits",
+                                                              "choose:Ed_SecValKeyg=Third", "type:Ed_Key3g=fifteen-chars!!"}
                                                << "Warning: The Lengh of the 3rd key in IEEE802.11g must be 16!" << 1
                                                << "";
   QTest::newRow("key with a non-hex digit") << kNoMultiSsid
-                                            << QStringList{"choose Ed_SecEncypa=Enable", "set Ed_Key1a=0a1b2c3d4g"}
+                                            << QStringList{"choose:Ed_SecEncypa=Enable", "type:Ed_Key1a=0a1b2c3d4g"}
                                             << ProgramFileName() + ": Please input  Hexadecimal digits!" << 0
                                             << "Ed_Key1a";
-  QTest::newRow("group key interval 299") << kBandGAccessPoint << QStringList{"set GroupKeyPSKEdit_g=299"} << groupKey
+  QTest::newRow("group key interval 299") << kBandGAccessPoint << QStringList{"type:GroupKeyPSKEdit_g=299"} << groupKey
                                           << 1 << "GroupKeyPSKEdit_g";
-  QTest::newRow("group key interval empty") << kBandGAccessPoint << QStringList{"set GroupKeyPSKEdit_g="} << groupKey
+  QTest::newRow("group key interval empty") << kBandGAccessPoint << QStringList{"type:GroupKeyPSKEdit_g="} << groupKey
                                             << 1 << "GroupKeyPSKEdit_g";
   QTest::newRow("Enterprise interval 299") << kNoMultiSsid
-                                           << QStringList{"choose Ed_SecAuthaTemp=WPA-Enterprise",
-                                                          "set RadiusServerEdit=10.0.0.5", "set GroupKeyEdit=299"}
+                                           << QStringList{"choose:Ed_SecAuthaTemp=WPA-Enterprise",
+                                                          "type:RadiusServerEdit=10.0.0.5", "type:GroupKeyEdit=299"}
                                            << groupKey << 0 << "GroupKeyEdit";
-  QTest::newRow("pass phrase of 7") << kBandGAccessPoint << QStringList{"set PassPhrasePSKEdit_g=abcdefg"}
+  QTest::newRow("pass phrase of 7") << kBandGAccessPoint << QStringList{"type:PassPhrasePSKEdit_g=abcdefg"}
                                     << "Error: The length of 802.11g PassPhrase is between 8 and 63." << 1 << "";
   QTest::newRow("RADIUS server a broadcast") << kNoMultiSsid
-                                             << QStringList{"choose Ed_SecAuthaTemp=WPA-Enterprise",
-                                                            "set RadiusServerEdit=10.0.0.255"}
+                                             << QStringList{"choose:Ed_SecAuthaTemp=WPA-Enterprise",
+                                                            "type:RadiusServerEdit=10.0.0.255"}
                                              << "Error: The Radius server's IP is illegal." << 0 << "";
   QTest::newRow("802.1x RADIUS port empty") << kNoMultiSsid
-                                            << QStringList{"choose Ed_SecAuthaTemp=802.1x",
-                                                           "set Ed_8021xRadiusServa=10.0.0.5", "set Ed_8021xRadiusPorta="}
+                                            << QStringList{"choose:Ed_SecAuthaTemp=802.1x",
+                                                           "type:Ed_8021xRadiusServa=10.0.0.5", "type:Ed_8021xRadiusPorta="}
                                             << "Error: Please input a number between 1 and 65535." << 0 << "";
 }
 
@@ -284,10 +262,8 @@ void TestWirelessPage::refusedEntrySendsNothing()
   PageFixture fx;
   QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
-  QVERIFY(settled(*page));
-  performSteps(*page, steps);
-  if (QTest::currentTestFailed())
-    return;
+  QVERIFY(page->settled());
+  QCOMPARE(perform(*page, steps), QString());
   QCOMPARE(currentTab(*page), 0);
   const int mark = fx.sim.mark();
   click(*page, "Bt_Apply");
@@ -318,7 +294,7 @@ void TestWirelessPage::writesOfEachMethod_data()
       << kBandGAccessPoint << QStringList{}
       << general + "2.1.1.1.8.1=1 2.1.1.1.9.1=0 2.1.1.1.10.1=1 2.1.1.1.11.1=2 2.1.1.1.16.1=0" << QStringList{}
       << QStringList{};
-  QTest::newRow("Open System, hex key") << kBandGAccessPoint << QStringList{"choose Ed_SecEncypa=Enable"}
+  QTest::newRow("Open System, hex key") << kBandGAccessPoint << QStringList{"choose:Ed_SecEncypa=Enable"}
                                         << general
                                                + "2.1.1.1.8.1=1 2.1.1.1.9.1=1 2.1.1.1.10.1=1 2.1.1.1.11.1=2 "
                                                  "2.1.1.1.16.1=0"
@@ -326,35 +302,35 @@ void TestWirelessPage::writesOfEachMethod_data()
   // An ASCII key travels as the hex codes of its characters.
   QTest::newRow("Shared Key, ASCII key")
       << kBandGAccessPoint
-      << QStringList{"choose Ed_SecAuthaTemp=Shared Key", "choose Ed_KeyType=ASCII", "type Ed_Key1a=abcde"}
+      << QStringList{"choose:Ed_SecAuthaTemp=Shared Key", "choose:Ed_KeyType=ASCII", "type:Ed_Key1a=abcde"}
       << general + "2.1.1.1.8.1=2 2.1.1.1.9.1=1 2.1.1.1.10.1=1 2.1.1.1.11.1=1 2.1.1.1.16.1=0"
       << QStringList{kWepKeyA1 + "=6162636465"} << QStringList{};
   QTest::newRow("WPA-Enterprise, smallest interval")
       << kBandGAccessPoint
-      << QStringList{"choose Ed_SecAuthaTemp=WPA-Enterprise", "choose CiphertypeComboBox=TKIP",
-                     "type RadiusServerEdit=10.0.0.5", "type GroupKeyEdit=300"}
+      << QStringList{"choose:Ed_SecAuthaTemp=WPA-Enterprise", "choose:CiphertypeComboBox=TKIP",
+                     "type:RadiusServerEdit=10.0.0.5", "type:GroupKeyEdit=300"}
       << general + "2.1.1.1.8.1=4 2.1.1.1.9.1=1 2.1.1.1.13.1=3 2.1.1.1.14.1=300 2.1.1.1.16.1=0"
       << QStringList{radius} << QStringList{slotsTaken};
   QTest::newRow("WPA2-Personal, longest pass phrase, largest interval")
       << kBandGAccessPoint
-      << QStringList{"choose Ed_SecAuthaTemp=WPA2-Personal", "choose CipherforPSKBox=AES",
-                     "set PassPhrasePSKEdit=" + QString(63, 'p'), "type GroupKeyPSKEdit=9999999"}
+      << QStringList{"choose:Ed_SecAuthaTemp=WPA2-Personal", "choose:CipherforPSKBox=AES",
+                     "type:PassPhrasePSKEdit=" + QString(63, 'p'), "type:GroupKeyPSKEdit=9999999"}
       << general + "2.1.1.1.8.1=7 2.1.1.1.9.1=1 2.1.1.1.12.1=" + QString(63, 'p')
              + " 2.1.1.1.13.1=2 2.1.1.1.14.1=9999999 2.1.1.1.16.1=0"
       << QStringList{} << QStringList{slotsTaken};
   QTest::newRow("WPA-Auto-Personal, shortest pass phrase")
-      << kBandGAccessPoint << QStringList{"choose Ed_SecAuthaTemp=WPA-Auto-Personal", "type PassPhrasePSKEdit=abcdefgh"}
+      << kBandGAccessPoint << QStringList{"choose:Ed_SecAuthaTemp=WPA-Auto-Personal", "type:PassPhrasePSKEdit=abcdefgh"}
       << general + "2.1.1.1.8.1=9 2.1.1.1.9.1=1 2.1.1.1.12.1=abcdefgh 2.1.1.1.13.1=1 2.1.1.1.14.1=1800 2.1.1.1.16.1=0"
       << QStringList{} << QStringList{slotsTaken};
   QTest::newRow("802.1x, dynamic keys")
       << kBandGAccessPoint
-      << QStringList{"choose Ed_SecAuthaTemp=802.1x", "choose Ed_8021xEncrypta=Enable", "choose CB_8021xTypea=Dynamic",
-                     "type Ed_8021xRadiusServa=10.0.0.5"}
+      << QStringList{"choose:Ed_SecAuthaTemp=802.1x", "choose:Ed_8021xEncrypta=Enable", "choose:CB_8021xTypea=Dynamic",
+                     "type:Ed_8021xRadiusServa=10.0.0.5"}
       << general + "2.1.1.1.8.1=10 2.1.1.1.9.1=1 2.1.1.1.10.1=1 2.1.1.1.13.1=4 2.1.1.1.15.1=1 2.1.1.1.16.1=0"
       << QStringList{radius} << QStringList{};
   QTest::newRow("802.1x, static key")
       << kBandGAccessPoint
-      << QStringList{"choose Ed_SecAuthaTemp=802.1x", "choose Ed_8021xEncrypta=Enable", "type Ed_8021xRadiusServa=10.0.0.5"}
+      << QStringList{"choose:Ed_SecAuthaTemp=802.1x", "choose:Ed_8021xEncrypta=Enable", "type:Ed_8021xRadiusServa=10.0.0.5"}
       << general
              + "2.1.1.1.8.1=10 2.1.1.1.9.1=1 2.1.1.1.10.1=1 2.1.1.1.11.1=2 2.1.1.1.13.1=4 2.1.1.1.15.1=0 "
                "2.1.1.1.16.1=0"
@@ -373,7 +349,7 @@ void TestWirelessPage::writesOfEachMethod_data()
   // A WDS bridge has no RADIUS server: a band left on it is written as Open System.
   QTest::newRow("WDS band left on WPA-Enterprise")
       << R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.8.1": 4, "2.1.1.1.9.1": 1}})"
-      << QStringList{"choose ED_APModeComboBox=WDS", "type Ed_ReMAddra0=0011a0ff0a01"}
+      << QStringList{"choose:ED_APModeComboBox=WDS", "type:Ed_ReMAddra0=0011a0ff0a01"}
       << "2.1.1.1.1.1=QAP-5100a 2.1.1.1.2.1=1 2.1.1.1.3.1=52 2.1.1.1.7.1=3 2.1.1.1.8.1=1 2.1.1.1.9.1=1 "
          "2.1.1.1.10.1=1 2.1.1.1.11.1=2 2.1.1.1.16.1=0"
       << QStringList{kWepKeyA1 + "=0a1b2c3d4e", "2.1.2.1.2.1.1=0011A0FF0A01 " + noPartners(1, 2), "3.1.1.9.1=1"}
@@ -393,7 +369,7 @@ void TestWirelessPage::writesOfEachMethod()
   applyAfter(fx, scenario, steps, messages, page, mark);
   if (QTest::currentTestFailed())
     return;
-  const QStringList sets = writes(fx.sim.entriesSince(mark));
+  const QStringList sets = describeSetsWithHexPartners(fx.sim.entriesSince(mark));
   QVERIFY2(!sets.isEmpty() && isBandSet(sets.first()), qPrintable(sets.join('\n')));
   QCOMPARE(bandPart(sets.first(), 1), bandA);
   // Band g, an access point on WPA2-Personal, is written alongside.
@@ -412,7 +388,7 @@ void TestWirelessPage::asciiKeys()
     "2.1.3.1.2.1.1": "6162636465", "2.1.3.1.2.1.2": "616263646", "2.1.3.1.2.1.3": "zz"}})"),
            qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
-  QVERIFY(settled(*page));
+  QVERIFY(page->settled());
 
   // Pairs of hex digits as characters; an odd last digit is dropped; a key
   // that is not hex is shown empty, never as made-up characters.
@@ -430,9 +406,9 @@ void TestWirelessPage::asciiKeys()
   type(*page, "Ed_Key1a", "Wx7!q");
   const int mark = fx.sim.mark();
   click(*page, "Bt_Apply");
-  QVERIFY(settled(*page));
+  QVERIFY(waitUntilSettled(*page));
   QCOMPARE(status(*page), "Setting Success!");
-  QCOMPARE(writes(fx.sim.entriesSince(mark)).mid(1), QStringList({kWepKeyA1 + "=5778372171"}));
+  QCOMPARE(describeSets(fx.sim.entriesSince(mark)).mid(1), QStringList({kWepKeyA1 + "=5778372171"}));
   QCOMPARE(texts(*page, {"Ed_Key1a", "Ed_KeyType"}), QStringList({"Wx7!q", "ASCII"}));
 }
 
@@ -452,15 +428,15 @@ void TestWirelessPage::maskedKeyIsWrittenAsRead()
     "2.1.1.1.9.1": 1, "2.1.1.1.11.1": %1}})").arg(keyType)),
            qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
-  QVERIFY(settled(*page));
+  QVERIFY(page->settled());
   QCOMPARE(text(*page, "Ed_Key1a"), "**********");
 
   const int mark = fx.sim.mark();
   click(*page, "Bt_Apply");
-  QVERIFY(settled(*page));
+  QVERIFY(waitUntilSettled(*page));
   QVERIFY2(fx.messages().isEmpty(), qPrintable(fx.messages().join('\n')));
   QCOMPARE(status(*page), "Setting Success!");
-  QCOMPARE(writes(fx.sim.entriesSince(mark)).mid(1), QStringList({kWepKeyA1 + "=**********"}));
+  QCOMPARE(describeSets(fx.sim.entriesSince(mark)).mid(1), QStringList({kWepKeyA1 + "=**********"}));
   // The device kept its key: ten digits, shown as ten asterisks.
   QCOMPARE(text(*page, "Ed_Key1a"), "**********");
 }
@@ -470,7 +446,7 @@ void TestWirelessPage::sharedKeyLocksEncryption()
   PageFixture fx;
   QVERIFY2(fx.start(kNoMultiSsid), qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
-  QVERIFY(settled(*page));
+  QVERIFY(page->settled());
   QVERIFY(isEnabled(*page, "Ed_SecEncypa"));
 
   choose(*page, "Ed_SecAuthaTemp", "Shared Key");
@@ -492,7 +468,7 @@ void TestWirelessPage::modeChangesOnBandA()
   PageFixture fx;
   QVERIFY2(fx.start(R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.16.1": 1}})"), qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
-  QVERIFY(settled(*page));
+  QVERIFY(page->settled());
   QCOMPARE(text(*page, "CHK_AtoScana"), "checked");
   QVERIFY(!isEnabled(*page, "CB_Chana"));
 
@@ -524,8 +500,8 @@ void TestWirelessPage::modeChangesOnBandA()
   type(*page, "Ed_ReMAddra0", "0011a0ff0a01");
   int mark = fx.sim.mark();
   click(*page, "Bt_Apply");
-  QVERIFY(settled(*page));
-  QStringList sets = writes(fx.sim.entriesSince(mark));
+  QVERIFY(waitUntilSettled(*page));
+  QStringList sets = describeSetsWithHexPartners(fx.sim.entriesSince(mark));
   QCOMPARE(sets.size(), 3);
   QVERIFY(sets[0].contains("2.1.1.1.7.1=3") && sets[0].contains("2.1.1.1.16.1=0"));
   QCOMPARE(sets[1], "2.1.2.1.2.1.1=0011A0FF0A01 " + noPartners(1, 2));
@@ -538,8 +514,8 @@ void TestWirelessPage::modeChangesOnBandA()
   // Without a change of mode no RTS threshold is written.
   mark = fx.sim.mark();
   click(*page, "Bt_Apply");
-  QVERIFY(settled(*page));
-  sets = writes(fx.sim.entriesSince(mark));
+  QVERIFY(waitUntilSettled(*page));
+  sets = describeSetsWithHexPartners(fx.sim.entriesSince(mark));
   QCOMPARE(sets.size(), 2);
   QVERIFY(!sets.join(' ').contains("3.1.1.9"));
 
@@ -548,8 +524,8 @@ void TestWirelessPage::modeChangesOnBandA()
   QVERIFY(child<QLineEdit>(*page, "Ed_ReMAddra0")->isReadOnly());
   mark = fx.sim.mark();
   click(*page, "Bt_Apply");
-  QVERIFY(settled(*page));
-  sets = writes(fx.sim.entriesSince(mark));
+  QVERIFY(waitUntilSettled(*page));
+  sets = describeSetsWithHexPartners(fx.sim.entriesSince(mark));
   QCOMPARE(sets.size(), 2);
   QVERIFY(sets[0].contains("2.1.1.1.7.1=1"));
   QCOMPARE(sets[1], "3.1.1.9.1=256");
@@ -566,26 +542,26 @@ void TestWirelessPage::secondarySsidsFollowThePrimary_data()
   // Band a's secondary SSIDs: 2 on WPA-Personal, 3 on Shared Key with key slot 2.
   QTest::newRow("Enterprise secondary loses its server")
       << R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.8.1": 4, "2.1.1.1.9.1": 1, "2.1.4.0": "10.0.0.5", "3.4.3.1.4.1.2": 4}})"
-      << QStringList{"choose Ed_SecAuthaTemp=WPA-Personal", "type PassPhrasePSKEdit=abcdefgh"}
+      << QStringList{"choose:Ed_SecAuthaTemp=WPA-Personal", "type:PassPhrasePSKEdit=abcdefgh"}
       << QStringList{"3.4.3.1.5.1.2=0", "3.4.3.1.4.1.2=1"}
       << QStringList{"Warning: To change authentication type of Primary SSID will change WPA-Enterprise of Secondary "
                      "SSID to non security.",
                      slotsTaken};
   QTest::newRow("dynamic 802.1x keys take slot 1")
       << R"({"set": {"2.1.1.1.7.2": 1, "3.4.3.1.6.1.3": 1}})"
-      << QStringList{"choose Ed_SecAuthaTemp=802.1x", "choose Ed_8021xEncrypta=Enable", "choose CB_8021xTypea=Dynamic",
-                     "type Ed_8021xRadiusServa=10.0.0.5"}
+      << QStringList{"choose:Ed_SecAuthaTemp=802.1x", "choose:Ed_8021xEncrypta=Enable", "choose:CB_8021xTypea=Dynamic",
+                     "type:Ed_8021xRadiusServa=10.0.0.5"}
       << QStringList{"3.4.3.1.5.1.3=0", "3.4.3.1.4.1.3=1"}
       << QStringList{"Warning: Setting 802.1x Dynamic will use key slot 1.\nOther Multiple SSID which uses WEP Key 1 "
                      "will be set to no security."};
   QTest::newRow("WEP key shared with a secondary")
-      << R"({"set": {"2.1.1.1.7.2": 1, "3.4.3.1.6.1.3": 1}})" << QStringList{"choose Ed_SecEncypa=Enable"}
+      << R"({"set": {"2.1.1.1.7.2": 1, "3.4.3.1.6.1.3": 1}})" << QStringList{"choose:Ed_SecEncypa=Enable"}
       << QStringList{}
       << QStringList{"Warning: Key value is used by SSID! \nTo change Key value affects other SSID settings."};
   QTest::newRow("group key interval shared with a secondary")
       << R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.8.1": 5, "2.1.1.1.9.1": 1, "2.1.1.1.12.1": "abcdefgh",
          "3.4.3.1.6.1.3": 1}})"
-      << QStringList{"type GroupKeyPSKEdit=3600"} << QStringList{}
+      << QStringList{"type:GroupKeyPSKEdit=3600"} << QStringList{}
       << QStringList{"Warning: Group Key Update Interval is used by SSID!\nTo change Group Key Update Interval affects "
                      "other SSID settings."};
 }
@@ -603,7 +579,7 @@ void TestWirelessPage::secondarySsidsFollowThePrimary()
   if (QTest::currentTestFailed())
     return;
   // The secondary SSIDs are written before the primary's settings.
-  const QStringList sets = writes(fx.sim.entriesSince(mark));
+  const QStringList sets = describeSets(fx.sim.entriesSince(mark));
   QCOMPARE(sets.mid(0, static_cast<int>(secondaryWrites.size())), secondaryWrites);
   QVERIFY(isBandSet(sets.value(static_cast<int>(secondaryWrites.size()))));
 }
@@ -613,8 +589,8 @@ void TestWirelessPage::radiusServerIsShared()
   PageFixture fx;
   QVERIFY2(fx.start(R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.8.2": 4}})"), qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
-  QVERIFY(settled(*page));
-  child<QTabWidget>(*page, "PC_Wirless")->setCurrentIndex(1);
+  QVERIFY(page->settled());
+  showTab(*page, 1);
   QVERIFY(isShown(*page, "RadiusGroupg"));
 
   type(*page, "RadiusServerEdit_g", "10.0.0.9");
@@ -623,9 +599,9 @@ void TestWirelessPage::radiusServerIsShared()
            QStringList({"10.0.0.9", "10.0.0.9", "10.0.0.9", "s3cret"}));
   const int mark = fx.sim.mark();
   click(*page, "Bt_Apply");
-  QVERIFY(settled(*page));
+  QVERIFY(waitUntilSettled(*page));
   QCOMPARE(status(*page), "Setting Success!");
-  QCOMPARE(writes(fx.sim.entriesSince(mark)).mid(1), QStringList({"2.1.4.0=10.0.0.9 2.1.5.0=1812 2.1.6.0=s3cret"}));
+  QCOMPARE(describeSets(fx.sim.entriesSince(mark)).mid(1), QStringList({"2.1.4.0=10.0.0.9 2.1.5.0=1812 2.1.6.0=s3cret"}));
 }
 
 void TestWirelessPage::siteSurvey()
@@ -634,8 +610,8 @@ void TestWirelessPage::siteSurvey()
   PageFixture fx;
   QVERIFY2(fx.start(R"({"answerDelays": {"2.1.7.1.1.1.2": 1500}})"), qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
-  QVERIFY(settled(*page));
-  child<QTabWidget>(*page, "PC_Wirless")->setCurrentIndex(1);
+  QVERIFY(page->settled());
+  showTab(*page, 1);
   const auto* list = child<QTreeWidget>(*page, "LV_SiteInfog");
   QCOMPARE(list->topLevelItemCount(), 0);
 
@@ -651,7 +627,7 @@ void TestWirelessPage::siteSurvey()
   QTRY_COMPARE_WITH_TIMEOUT(status(*page), "Get OK!", 10000);
   for (const char* button : {"Bt_Apply", "Bt_Refresh", "Bt_Close", "SiteScang"})
     QVERIFY2(isEnabled(*page, button), button);
-  QCOMPARE(writes(fx.sim.entriesSince(mark)), QStringList({"2.1.7.1.1.1.2=1"}));
+  QCOMPARE(describeSets(fx.sim.entriesSince(mark)), QStringList({"2.1.7.1.1.1.2=1"}));
   // Only the sites that support WDS, numbered from 1.
   QCOMPARE(list->topLevelItemCount(), 2);
   QCOMPARE(list->topLevelItem(0)->text(0), "1");
@@ -662,16 +638,11 @@ void TestWirelessPage::siteSurvey()
   QCOMPARE(list->headerItem()->text(4), " BSSID");
 
   // A pick goes into the first empty partner slot; the same partner twice is refused.
-  const auto pick = [&](int row) {
-    QTreeWidgetItem* item = list->topLevelItem(row);
-    item->setSelected(true);
-    emit const_cast<QTreeWidget*>(list)->itemClicked(item, 1);
-  };
-  pick(0);
+  QVERIFY(clickRow(*page, "LV_SiteInfog", "1|"));
   QCOMPARE(texts(*page, {"Ed_ReMAddrg0", "Ed_ReMAddrg1", "Ed_ReMAddrg2", "Ed_ReMAddrg3"}),
            QStringList({"0011A0FF0102", "00055D0B0C01", "0011A0FF0304", ""}));
   QVERIFY(fx.messages().isEmpty());
-  pick(0);
+  QVERIFY(clickRow(*page, "LV_SiteInfog", "1|"));
   QCOMPARE(fx.messages(), QStringList({"Warning: The same MAC address has been added!"}));
   QCOMPARE(text(*page, "Ed_ReMAddrg3"), "");
 
@@ -684,8 +655,8 @@ void TestWirelessPage::failedSurveyTriggerReturnsToIdle()
   PageFixture fx;
   QVERIFY2(fx.start(R"({"errors": {"2.1.7.1.1.1.2": 5}})"), qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
-  QVERIFY(settled(*page));
-  child<QTabWidget>(*page, "PC_Wirless")->setCurrentIndex(1);
+  QVERIFY(page->settled());
+  showTab(*page, 1);
   const int mark = fx.sim.mark();
   click(*page, "SiteScang");
   QTRY_VERIFY(status(*page) != "Detect...");
@@ -709,19 +680,19 @@ void TestWirelessPage::failedWriteStopsTheLaterOnes_data()
   // The first OID and the error status of each SET.
   QTest::newRow("band settings refused: no partners, no RTS threshold")
       << R"({"set": {"2.1.1.1.7.2": 1, "3.4.2.1.1.1": 0}, "writeErrors": {"2.1.1.1.1.1": 5}})"
-      << QStringList{"choose ED_APModeComboBox=WDS", "type Ed_ReMAddra0=0011a0ff0a01"}
+      << QStringList{"choose:ED_APModeComboBox=WDS", "type:Ed_ReMAddra0=0011a0ff0a01"}
       << QStringList{"2.1.1.1.1.1:5"} << "Setting error!"
       << "ED_APModeComboBox=Access Point";
   QTest::newRow("RADIUS server refused: no key after it")
       << R"({"set": {"2.1.1.1.7.2": 1, "3.4.2.1.1.1": 0}, "writeErrors": {"2.1.4.0": 5}})"
-      << QStringList{"choose Ed_SecAuthaTemp=802.1x", "choose Ed_8021xEncrypta=Enable",
-                     "type Ed_8021xRadiusServa=10.0.0.5"}
+      << QStringList{"choose:Ed_SecAuthaTemp=802.1x", "choose:Ed_8021xEncrypta=Enable",
+                     "type:Ed_8021xRadiusServa=10.0.0.5"}
       << QStringList{"2.1.1.1.1.1:0", "2.1.4.0:5"} << "Setting error!" << "Ed_SecAuthaTemp=802.1x";
   // The primary SSID keeps its settings when a secondary one cannot follow.
   QTest::newRow("secondary SSID refused: primary not written")
       << R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.8.1": 4, "2.1.1.1.9.1": 1, "2.1.4.0": "10.0.0.5",
          "3.4.3.1.4.1.2": 4}, "writeErrors": {"3.4.3.1.5.1.2": 5}})"
-      << QStringList{"choose Ed_SecAuthaTemp=WPA-Personal", "type PassPhrasePSKEdit=abcdefgh"}
+      << QStringList{"choose:Ed_SecAuthaTemp=WPA-Personal", "type:PassPhrasePSKEdit=abcdefgh"}
       << QStringList{"3.4.3.1.5.1.2:5"} << "Multi-SSID Encrypt set error" << "Ed_SecAuthaTemp=WPA-Enterprise";
 }
 
@@ -735,13 +706,11 @@ void TestWirelessPage::failedWriteStopsTheLaterOnes()
   PageFixture fx;
   QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
-  QVERIFY(settled(*page));
-  performSteps(*page, steps);
-  if (QTest::currentTestFailed())
-    return;
+  QVERIFY(page->settled());
+  QCOMPARE(perform(*page, steps), QString());
   const int mark = fx.sim.mark();
   click(*page, "Bt_Apply");
-  QVERIFY(settled(*page));
+  QVERIFY(waitUntilSettled(*page));
 
   QCOMPARE(qaptest::status(*page), status);
   QVERIFY(fx.messages().isEmpty());
@@ -761,8 +730,8 @@ void TestWirelessPage::closeWhileWriteOutstanding()
   QVERIFY2(fx.start(R"({"set": {"2.1.1.1.7.2": 1, "3.4.2.1.1.1": 0}, "answerDelays": {"3.1.1.9.1": 500}})"),
            qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
-  QVERIFY(settled(*page));
-  performSteps(*page, {"choose ED_APModeComboBox=WDS with AP", "type Ed_ReMAddra0=0011a0ff0a01"});
+  QVERIFY(page->settled());
+  QCOMPARE(perform(*page, {"choose:ED_APModeComboBox=WDS with AP", "type:Ed_ReMAddra0=0011a0ff0a01"}), QString());
   const int mark = fx.sim.mark();
   click(*page, "Bt_Apply");
   // The RTS threshold is still on its way.
@@ -774,8 +743,34 @@ void TestWirelessPage::closeWhileWriteOutstanding()
   QVERIFY(fx.sim.waitForEntries(mark + 1));
   const auto sets = setsOf(fx.sim.entriesSince(mark));
   QVERIFY(!sets.isEmpty());
-  QCOMPARE(writes(fx.sim.entriesSince(mark)).last(), "3.1.1.9.1=1");
+  QCOMPARE(describeSets(fx.sim.entriesSince(mark)).last(), "3.1.1.9.1=1");
   QCOMPARE(sets.last().errorStatus, 0);
+}
+
+void TestWirelessPage::refreshShowsTheDevice()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Wirless>();
+  QVERIFY(page->settled());
+  QCOMPARE(perform(*page, {"type:Ed_SSIDa=Lobby", "choose:Ed_SecAuthaTemp=WPA-Personal"}), QString());
+
+  // A silent device: nothing can be written until a read succeeds.
+  fx.sim.pause();
+  click(*page, "Bt_Refresh");
+  QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(status(*page), qap::texts::DeviceSilent);
+  QVERIFY(!isEnabled(*page, "Bt_Apply"));
+
+  // The next Refresh reads again and shows what the device has, both bands.
+  fx.sim.resume();
+  click(*page, "Bt_Refresh");
+  QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(texts(*page, {"Ed_SSIDa", "Ed_SecAuthaTemp", "Ed_SSIDg", "Ed_SecAuthgTemp", "Ed_ReMAddrg0", "Ed_ReMAddrg1"}),
+           QStringList({"QAP-5100a", "Open System", "QAP-5100g", "WPA2-Personal", "0011A0FF0102", ""}));
+  QCOMPARE(items(*page, "Ed_SecValKeya"), QStringList({"First", "Fourth"}));
+  QVERIFY(isEnabled(*page, "Bt_Apply") && isEnabled(*page, "Bt_Refresh"));
+  QVERIFY(setsOf(fx.sim.journal()).isEmpty());
 }
 
 QTEST_MAIN(TestWirelessPage)

@@ -4,7 +4,6 @@
 #include "pagefixture.h"
 #include "wlanpart.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QTest>
 
@@ -46,11 +45,8 @@ void TestWlanPartPage::opensWithDeviceValues()
   auto page = fx.open<TFM_WLANPart>();
 
   QCOMPARE(page->windowTitle(), "Advanced \\ WLAN Partition");
-  const auto* bands = page->findChild<QComboBox*>("CB_Wband");
-  QCOMPARE(bands->count(), 2);
-  QCOMPARE(bands->itemText(0), "IEEE 802.11a");
-  QCOMPARE(bands->itemText(1), "IEEE 802.11g");
-  QCOMPARE(bands->currentIndex(), 0);
+  QCOMPARE(items(*page, "CB_Wband"), QStringList({"IEEE 802.11a", "IEEE 802.11g"}));
+  QCOMPARE(text(*page, "CB_Wband"), "IEEE 802.11a");
   QVERIFY(shown(*page, kBoxesA, true));
   QVERIFY(shown(*page, kBoxesG, false));
   QCOMPARE(texts(*page, kBoxesA), QStringList({"unchecked", "checked", "checked"}));

@@ -156,6 +156,7 @@ bool parseRequest(const QByteArray& data, FakeRequest& request)
   if (!pdu.integer(id) || !pdu.integer(status) || !pdu.integer(index) || !pdu.next(tag, start, length) || tag != 0x30)
     return false;
   request.requestId = static_cast<int32_t>(id);
+  request.maxRepetitions = static_cast<int>(index);
   Reader list(data, start, start + length);
   while (!list.atEnd()) {
     if (!list.next(tag, start, length) || tag != 0x30)

@@ -18,8 +18,9 @@
 struct FakeRequest {
   int version = 0;
   QByteArray community;
-  uint8_t pduType = 0;  // 0xA0 GET, 0xA1 GET-NEXT, 0xA3 SET
+  uint8_t pduType = 0;  // 0xA0 GET, 0xA1 GET-NEXT, 0xA3 SET, 0xA5 GETBULK
   int32_t requestId = 0;
+  int maxRepetitions = 0;  // of a GETBULK (its error index field)
   std::vector<QString> oids;
   std::vector<QByteArray> values;  // encoded value of each varbind (tag, length, content)
 };

@@ -24,6 +24,7 @@ QString oidOf(int column)
 constexpr uint8_t kGet = 0xA0;
 constexpr uint8_t kGetNext = 0xA1;
 constexpr uint8_t kSet = 0xA3;
+constexpr uint8_t kGetBulk = 0xA5;
 
 struct OidLess {
   bool operator()(const QString& a, const QString& b) const { return CompareOids(a, b) < 0; }
@@ -43,9 +44,26 @@ FakeBehaviour serve(Mib mib)
         const auto next = mib.upper_bound(oid);
         response.varbinds.push_back(next == mib.end() ? FakeAgent::vb(oid, FakeAgent::endOfMibView())
                                                       : FakeAgent::vb(next->first, next->second));
+      } else if (request.pduType == kGetBulk) {
+        break;  // answered below, repetition by repetition
       } else {
         const auto found = mib.find(oid);
         response.varbinds.push_back(FakeAgent::vb(oid, found == mib.end() ? QByteArray("\x80\x00", 2) : found->second));
+      }
+    }
+    if (request.pduType == kGetBulk) {
+      // Each repetition is the next object of every varbind of the last one.
+      std::vector<QString> at = request.oids;
+      for (int r = 0; r < request.maxRepetitions; ++r) {
+        for (QString& oid : at) {
+          const auto next = mib.upper_bound(oid);
+          if (next == mib.end()) {
+            response.varbinds.push_back(FakeAgent::vb(oid, FakeAgent::endOfMibView()));
+          } else {
+            response.varbinds.push_back(FakeAgent::vb(next->first, next->second));
+            oid = next->first;
+          }
+        }
       }
     }
     return response;
@@ -65,6 +83,8 @@ void pointAt(QxSNMPRequest& request, const FakeAgent& agent)
   request.Version = SNMP_V2C;
   request.Timeout = 50;
   request.Retries = 0;
+  // The odd agents below answer a walk a row a request.
+  request.UseGetBulk = false;
 }
 
 // Walks synchronously; the number of reads, or -1 when the walk does not end.
@@ -93,6 +113,8 @@ private slots:
   void walkEndsOnRepeatedOrBackwardOid();
   void asyncWalkEndsOnRepeatedOid();
   void fewerVarbindsThanAsked();
+  void bulkWalkHandsOutRowsAsGetNextWould_data();
+  void bulkWalkHandsOutRowsAsGetNextWould();
   void rowInstanceThatDoesNotFitTheKeys();
   void unknownErrorStatus();
   void unusableDatagramsTimeOut_data();
@@ -330,6 +352,66 @@ void TestSnmpAnswers::asyncWalkEndsOnRepeatedOid()
   QTRY_VERIFY(done);
   QCOMPARE(answers, 2);
   QCOMPARE(request.Pending, 0);
+}
+
+void TestSnmpAnswers::bulkWalkHandsOutRowsAsGetNextWould_data()
+{
+  QTest::addColumn<int>("rows");
+  QTest::addColumn<bool>("sparse");
+  QTest::addColumn<int>("version");
+  QTest::addColumn<int>("cap");
+  QTest::addColumn<int>("requests");
+  QTest::newRow("v2c, one answer holds every row") << 5 << false << int(SNMP_V2C) << 100 << 1;
+  // An agent that sends fewer repetitions than asked is asked again from the last row.
+  QTest::newRow("v2c, the agent sends two rows an answer") << 5 << false << int(SNMP_V2C) << 2 << 3;
+  // The second column has no row 2: the rows after it no longer follow the
+  // agent's repetitions, and the walk asks again rather than use them.
+  QTest::newRow("v2c, sparse column") << 5 << true << int(SNMP_V2C) << 100 << 2;
+  QTest::newRow("v1 has no GETBULK") << 5 << false << int(SNMP_V1) << 100 << 6;
+}
+
+void TestSnmpAnswers::bulkWalkHandsOutRowsAsGetNextWould()
+{
+  QFETCH(int, rows);
+  QFETCH(bool, sparse);
+  QFETCH(int, version);
+  QFETCH(int, cap);
+  Mib mib;
+  for (int row = 1; row <= rows; ++row) {
+    mib[oidOf(1) + "." + QString::number(row)] = FakeAgent::integer(row);
+    if (!sparse || row != 2)
+      mib[oidOf(2) + "." + QString::number(row)] = FakeAgent::integer(row * 10);
+  }
+  mib[oidOf(3) + ".1"] = FakeAgent::integer(99);  // the object after the table
+  const FakeBehaviour full = serve(mib);
+  FakeAgent agent([full, cap](const FakeRequest& r) -> std::optional<FakeResponse> {
+    std::optional<FakeResponse> response = full(r);
+    const size_t most = static_cast<size_t>(cap) * r.oids.size();
+    if (response->varbinds.size() > most)
+      response->varbinds.resize(most);
+    return response;
+  });
+
+  // The same walk a row a request, and then in bulk.
+  std::vector<QStringList> expected;
+  std::vector<QStringList> walked;
+  for (const bool bulk : {false, true}) {
+    QxSNMPRequest request;
+    pointAt(request, agent);
+    request.Version = static_cast<uint8_t>(version);
+    request.UseGetBulk = bulk;
+    makeList(request, {SYN_INTEGER, SYN_INTEGER}, MVT_UMV);
+    const int before = agent.requestCount();
+    bool ok = true;
+    std::vector<QStringList>& into = bulk ? walked : expected;
+    for (bool first = true; request.Read(first, ok); first = false)
+      into.push_back({request.Vars.Item(0).Value, request.Vars.Item(1).Value, request.Vars.Item(1).ReceivedOid});
+    QVERIFY(ok);
+    if (bulk)
+      QTEST(agent.requestCount() - before, "requests");
+  }
+  QCOMPARE(walked, expected);
+  QCOMPARE(int(walked.size()), rows);
 }
 
 void TestSnmpAnswers::fewerVarbindsThanAsked()
