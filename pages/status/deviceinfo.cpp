@@ -108,12 +108,9 @@ void TFM_DevInfo::afterReads()
 
 void TFM_DevInfo::refreshBand(qap::Band band)
 {
-  QxSNMPRequest2Edits* const binding = bandBindings_[band];
-  if (!binding)
-    return;
   resumeReads();
   if (kWaitForBand[band])
-    read(*binding);
+    read(*bandBindings_[band]);
   else
-    sendRead(*binding);
+    sendRead(*bandBindings_[band]);
 }

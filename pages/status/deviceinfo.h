@@ -30,6 +30,7 @@ private:
 
   std::unique_ptr<Ui::TFM_DevInfo> ui_;
   qap::PerBand<QWidget*> sheets_;
-  // Owned by the page base; none for a band whose tab is not shown.
+  // Owned by the page base; none for a band whose tab is not shown (nor
+  // is its "Refresh" connected).
   qap::PerBand<QxSNMPRequest2Edits*> bandBindings_;
 };

@@ -81,7 +81,6 @@ TFM_Static::TFM_Static(QWidget* parent) : QxPage(parent), ui_(std::make_unique<U
 
   for (const qap::Band band : qap::Bands) {
     charts_[band]->setCaption(QStringLiteral("%1 traffic").arg(qap::bandCaption(band)));
-    connect(refresh[band], &QPushButton::clicked, this, [this, band] { refreshBand(band); });
     if (!isTabShown(band))
       continue;
     ui_->PC_Static->setTabText(ui_->PC_Static->indexOf(sheets_[band]), qap::bandCaption(band));
@@ -93,6 +92,7 @@ TFM_Static::TFM_Static(QWidget* parent) : QxPage(parent), ui_(std::make_unique<U
     bandBindings_[band] = binding;
     connect(binding, &QxSNMPRequest2Controls::readFinished, this,
             [this, binding](const QxSNMPError& result) { noteRead(binding, result); });
+    connect(refresh[band], &QPushButton::clicked, this, [this, band] { refreshBand(band); });
   }
 
   traffic_ = &declare(qap::table(kTrafficColumns).bothBands().name(QStringLiteral("traffic")));
@@ -167,8 +167,6 @@ void TFM_Static::noteRead(const QxSNMPRequest2Controls* binding, const QxSNMPErr
 void TFM_Static::refreshBand(qap::Band band)
 {
   QxSNMPRequest2Edits* const binding = bandBindings_[band];
-  if (!binding)
-    return;
   resumeReads();
   // A read of this band is still out: its answer fills the edits.
   if (binding->Busy)

@@ -39,7 +39,8 @@ private:
   std::unique_ptr<Ui::TFM_Static> ui_;
   qap::PerBand<QWidget*> sheets_;
   qap::PerBand<QxTrafficChart*> charts_;
-  // Owned by the page base; none for a band whose tab is not shown.
+  // Owned by the page base; none for a band whose tab is not shown (nor
+  // is its "Refresh" connected).
   qap::PerBand<QxSNMPRequest2Edits*> bandBindings_;
   QxSNMPRequest2Edits* traffic_;
   const QxSNMPRequest2Controls* failureShownFor_ = nullptr;
