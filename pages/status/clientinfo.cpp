@@ -62,12 +62,9 @@ TFM_ClientInfo::TFM_ClientInfo(QWidget* parent) : QxCollectionPage(parent), ui_(
 {
   ui_->setupUi(this);
   setUpPage(ui_->StatusBar);
-  Timer2.setObjectName(QStringLiteral("Timer2"));
-  Timer2.setInterval(kSupportCheckMs);
-  connect(&Timer2, &QTimer::timeout, this, &TFM_ClientInfo::Timer2Timer);
-  FormCreate({ui_->ClientNum_a, ui_->ClientNum_g, ui_->ClientListView, ui_->User_ListView, ui_->IfGetInfo0,
-              ui_->IfGetInfo1, ui_->Bt_Rfrsh, ui_->Bt_Close, ui_->StatusBar},
-             {kCountColumn, kTriggerColumn, kClientTable, Mac});
+  declareCollection({kCountColumn, kTriggerColumn, kClientTable, Mac});
+  supportCheckTimer_.setInterval(kSupportCheckMs);
+  connect(&supportCheckTimer_, &QTimer::timeout, this, &TFM_ClientInfo::checkSupport);
 }
 
 TFM_ClientInfo::~TFM_ClientInfo() = default;
@@ -83,32 +80,23 @@ QStringList TFM_ClientInfo::visibleRow(const QTreeWidgetItem& row, int number) c
 void TFM_ClientInfo::showEvent(QShowEvent* event)
 {
   QxCollectionPage::showEvent(event);
-  if (!Timer2.isActive() && !unsupported_)
-    Timer2.start();
+  if (!supportCheckTimer_.isActive())
+    supportCheckTimer_.start();
 }
 
 void TFM_ClientInfo::stopCollecting()
 {
   QxCollectionPage::stopCollecting();
-  Timer2.stop();
+  supportCheckTimer_.stop();
 }
 
-bool TFM_ClientInfo::closeQuery()
-{
-  return unsupported_ || QxCollectionPage::closeQuery();
-}
-
-void TFM_ClientInfo::Timer2Timer()
+void TFM_ClientInfo::checkSupport()
 {
   --startupCountdown_;
   // A device that did not answer at all is not one without the function.
   if (startupCountdown_ >= 0 || deviceSilent() || !noCountsRead())
     return;
-  Timer2.stop();
+  supportCheckTimer_.stop();
   warn(kUnsupported);
-  unsupported_ = true;
-  // The collection may still be waiting for its answers; they are let in
-  // after the window has gone.
-  setCloseRule(CloseRule::FinishThenClose);
-  close();
+  closeWithoutWaiting();
 }

@@ -22,12 +22,10 @@ public:
 private:
   QStringList visibleRow(const QTreeWidgetItem& row, int number) const override;
   void stopCollecting() override;
-  bool closeQuery() override;
   void showEvent(QShowEvent* event) override;
-  void Timer2Timer();
+  void checkSupport();
 
   std::unique_ptr<Ui::TFM_ClientInfo> ui_;
-  QTimer Timer2{this};
+  QTimer supportCheckTimer_{this};
   int startupCountdown_ = 2;
-  bool unsupported_ = false;
 };

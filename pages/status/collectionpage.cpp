@@ -5,7 +5,6 @@
 #include "request2edits.h"
 #include "statuslog.h"
 
-#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -20,10 +19,8 @@ namespace {
 constexpr int kCollectionMs = 10000;
 // The MAC text of an empty table slot.
 const QString kEmptySlot = QStringLiteral("000000000000");
-// Trigger value index of "acquire" / "Get".
-constexpr int kAcquireIndex = 1;
-
-const QStringList kBandInstances{QStringLiteral("1"), QStringLiteral("2")};
+// The trigger's value that asks the device to collect ("acquire", "Get").
+const QString kCollect = QStringLiteral("1");
 
 bool isCount(const QString& text)
 {
@@ -38,37 +35,38 @@ QxCollectionPage::QxCollectionPage(QWidget* parent) : QxPage(parent)
 {
   // The page writes nothing but its triggers and shows its outcome texts itself.
   setReadFailure(ReadFailure::KeepApply);
-  Timer1.setObjectName(QStringLiteral("Timer1"));
-  Timer1.setInterval(kCollectionMs);
-  connect(&Timer1, &QTimer::timeout, this, &QxCollectionPage::Timer1Timer);
+  collectionTimer_.setObjectName(QStringLiteral("Timer1"));
+  collectionTimer_.setInterval(kCollectionMs);
+  connect(&collectionTimer_, &QTimer::timeout, this, &QxCollectionPage::startCollection);
 }
 
-void QxCollectionPage::FormCreate(const Controls& controls, const Tables& tables)
+void QxCollectionPage::declareCollection(const CollectionTables& tables)
 {
-  controls_ = controls;
   macColumn_ = tables.macColumn;
-  connect(controls.refresh, &QPushButton::clicked, this, &QxCollectionPage::Bt_RfrshClick);
-  connect(controls.close, &QPushButton::clicked, this, &QDialog::reject);
-  ApplyReportStyle(controls.visible);
-  controls.visible->header()->resizeSection(0, 0);
-  controls.visible->clear();
+  counts_ = &declare(
+      qap::table(tables.counts).bothBands().notReadWithPage().control(0, {"ClientNum_a", "ClientNum_g"}));
+  trigger_ = &declare(qap::table(tables.trigger).bothBands().command());
+  table_ = &declare(qap::table(tables.table)
+                       .rows(MVT_UMV, 1)
+                       .notReadWithPage()
+                       .statusTarget(findChild<QStatusBar*>(QStringLiteral("StatusBar")))
+                       .list("ClientListView", false));
+  connect(counts_, &QxSNMPRequest2Controls::readFinished, this, &QxCollectionPage::countsRead);
 
-  guarded("collection, open", [&] {
-    counts_ = &addBinding(qap::table(tables.counts).rows(MVT_SV).instances(kBandInstances).synchronous());
-    counts_->BindControl(0, controls.countA);
-    counts_->BindControl(1, controls.countG);
-    readCounts();
+  countLabels_ = {findChild<QLabel*>(QStringLiteral("ClientNum_a")), findChild<QLabel*>(QStringLiteral("ClientNum_g"))};
+  walkedList_ = findChild<QTreeWidget*>(QStringLiteral("ClientListView"));
+  visibleList_ = findChild<QTreeWidget*>(QStringLiteral("User_ListView"));
+  ApplyReportStyle(visibleList_);
+  visibleList_->header()->resizeSection(0, 0);
+  visibleList_->clear();
+  connect(findChild<QPushButton*>(QStringLiteral("Bt_Rfrsh")), &QPushButton::clicked, this,
+          &QxCollectionPage::refreshClicked);
+  connect(findChild<QPushButton*>(QStringLiteral("Bt_Close")), &QPushButton::clicked, this, &QDialog::reject);
+}
 
-    trigger_ = &addBinding(qap::table(tables.trigger).rows(MVT_SV).instances(kBandInstances).command());
-    trigger_->BindControl(0, controls.triggerA);
-    trigger_->BindControl(1, controls.triggerG);
-    trigger_->OnWriteDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { triggerDone(result); };
-
-    table_ = &addBinding(qap::table(tables.table).rows(MVT_UMV, 1).statusTarget(controls.statusBar));
-    table_->BindListView(controls.table, false);
-    table_->OnReadDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { tableDone(result); };
-  });
-  startCollection();
+void QxCollectionPage::opening()
+{
+  sendRead(*counts_, [this](const qap::Outcome&) { startCollection(); });
 }
 
 void QxCollectionPage::showEvent(QShowEvent* event)
@@ -77,111 +75,106 @@ void QxCollectionPage::showEvent(QShowEvent* event)
   // The list grows with the window.
   setMinimumSize(minimumSizeHint());
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  if (!Timer1.isActive())
-    Timer1.start();
+  if (!collectionTimer_.isActive())
+    collectionTimer_.start();
 }
 
 bool QxCollectionPage::noCountsRead() const
 {
-  return !countsSeen_ && controls_.countA->text().isEmpty() && controls_.countG->text().isEmpty();
+  return !countsSeen_ && countLabels_.a->text().isEmpty() && countLabels_.g->text().isEmpty();
 }
 
 void QxCollectionPage::stopCollecting()
 {
-  Timer1.stop();
+  collectionTimer_.stop();
+}
+
+void QxCollectionPage::closeWithoutWaiting()
+{
+  stopCollecting();
+  collection_.release();
+  setCloseRule(CloseRule::FinishThenClose);
+  close();
 }
 
 bool QxCollectionPage::closeQuery()
 {
-  if (!busy_)
-    return true;
-  // The operator closes again once the running collection has ended; no
-  // further one starts meanwhile.
-  qCDebug(lcStatusPages).noquote() << objectName() << "close refused while collecting";
-  stopCollecting();
-  return false;
+  // The page base refuses the close while the collection runs; the operator
+  // closes again once it has ended, and no further one starts meanwhile.
+  if (collecting()) {
+    qCDebug(lcStatusPages).noquote() << objectName() << "close refused while collecting";
+    stopCollecting();
+  }
+  return true;
 }
 
-void QxCollectionPage::Timer1Timer()
-{
-  startCollection();
-}
-
-void QxCollectionPage::Bt_RfrshClick()
+void QxCollectionPage::refreshClicked()
 {
   resumeReads();
   // The table as the device holds it now, then a new collection.
-  if (table_ && !table_->Busy)
-    guarded("collection, refresh", [this] { table_->Refresh(); });
+  if (!table_->Busy)
+    sendRead(*table_, [this](const qap::Outcome& outcome) {
+      showWalk(outcome);
+      if (walkWaiting_)
+        walkForCollection();
+    });
   startCollection();
 }
 
 void QxCollectionPage::startCollection()
 {
-  if (!trigger_ || !table_ || deviceSilent())
+  if (deviceSilent())
     return;
-  if (busy_) {
+  if (collecting()) {
     qCDebug(lcStatusPages).noquote() << objectName() << "collection skipped: the last one still runs";
     return;
   }
-  if (controls_.visible->topLevelItemCount() > 0)
+  if (visibleList_->topLevelItemCount() > 0)
     keptSelection_ = selectedMac();
-  controls_.visible->clear();
-  controls_.triggerA->setCurrentIndex(kAcquireIndex);
-  controls_.triggerG->setCurrentIndex(kAcquireIndex);
-  for (int i = 0; i < trigger_->Request.Vars.Count(); ++i)
-    trigger_->Request.Vars.Item(i).Access = ACC_READWRITE;
-  busy_ = true;
+  visibleList_->clear();
+  collection_ = holdBusy(QStringLiteral("a collection is running"));
   showStatus(qap::texts::Refreshing);
-  guarded("collection, trigger", [this] { trigger_->Apply(false); });
-  // Nothing was sent (the device fell silent, or the write could not be made).
-  if (!trigger_->Busy)
-    busy_ = false;
+  sendWrite(*trigger_, qap::Only{0, 1}, qap::Values{kCollect, kCollect},
+            [this](const qap::Outcome& outcome) { triggerWritten(outcome); });
 }
 
-void QxCollectionPage::triggerDone(const QxSNMPError& result)
+void QxCollectionPage::triggerWritten(const qap::Outcome& outcome)
 {
-  if (result.Code != QX_OK) {
-    busy_ = false;
-    showStatus(result.Message);
+  if (!outcome.ok()) {
+    collection_.release();
+    // Nothing went out: the device fell silent, or the write could not be made.
+    if (outcome.sent)
+      showStatus(outcome.result.Message);
     return;
   }
-  readCounts();
-  startCollectionWalk();
+  sendRead(*counts_, [this](const qap::Outcome&) { walkForCollection(); });
 }
 
-void QxCollectionPage::startCollectionWalk()
+void QxCollectionPage::walkForCollection()
 {
-  walkPending_ = table_->Busy;
-  if (walkPending_)
+  walkWaiting_ = table_->Busy;
+  if (walkWaiting_)
     return;
-  guarded("collection, walk", [this] { table_->Refresh(); });
-  collectionWalking_ = table_->Busy;
-  if (!collectionWalking_)
-    busy_ = false;
+  sendRead(*table_, [this](const qap::Outcome& outcome) {
+    showWalk(outcome);
+    collection_.release();
+  });
 }
 
-void QxCollectionPage::tableDone(const QxSNMPError& result)
+void QxCollectionPage::showWalk(const qap::Outcome& outcome)
 {
-  showStatus(result.Message);
-  if (result.Code == QX_OK)
+  if (!outcome.sent)
+    return;
+  showStatus(outcome.result.Message);
+  if (outcome.ok())
     rebuildVisibleList();
-  if (collectionWalking_) {
-    collectionWalking_ = false;
-    busy_ = false;
-  } else if (walkPending_) {
-    startCollectionWalk();
-  }
 }
 
-void QxCollectionPage::readCounts()
+void QxCollectionPage::countsRead(const QxSNMPError& result)
 {
-  if (!counts_)
-    return;
-  guarded("collection, counts", [this] { counts_->Refresh(); });
   // A device that gives no count has none to show: no marker, no old number.
-  for (QLabel* label : {controls_.countA, controls_.countG}) {
-    if (isCount(label->text()))
+  for (QLabel* label : {countLabels_.a, countLabels_.g}) {
+    if (result.Code == QX_OK && isCount(label->text()))
       countsSeen_ = true;
     else
       label->clear();
@@ -190,32 +183,31 @@ void QxCollectionPage::readCounts()
 
 QString QxCollectionPage::selectedMac() const
 {
-  const QList<QTreeWidgetItem*> selected = controls_.visible->selectedItems();
+  const QList<QTreeWidgetItem*> selected = visibleList_->selectedItems();
   return selected.isEmpty() ? QString() : selected.first()->data(0, Qt::UserRole).toString();
 }
 
 void QxCollectionPage::rebuildVisibleList()
 {
-  QTreeWidget* const visible = controls_.visible;
-  const QString keep = visible->topLevelItemCount() > 0 ? selectedMac() : keptSelection_;
-  visible->clear();
+  const QString keep = visibleList_->topLevelItemCount() > 0 ? selectedMac() : keptSelection_;
+  visibleList_->clear();
   int number = 1;
-  for (int i = 0; i < controls_.table->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem& row = *controls_.table->topLevelItem(i);
+  for (int i = 0; i < walkedList_->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem& row = *walkedList_->topLevelItem(i);
     const QString mac = row.text(macColumn_);
     if (mac == kEmptySlot)
       continue;
-    auto* item = new QTreeWidgetItem(visible, visibleRow(row, number++));
+    auto* item = new QTreeWidgetItem(visibleList_, visibleRow(row, number++));
     item->setData(0, Qt::UserRole, mac);
     if (!keep.isEmpty() && mac == keep)
       item->setSelected(true);
   }
   // Columns widen to what they show (never narrower than the operator made
   // them); the running number stays hidden.
-  const QAbstractItemView* view = visible;
-  for (int column = 1; column < visible->columnCount(); ++column) {
-    const int needed = std::max(view->sizeHintForColumn(column), visible->header()->sectionSizeHint(column));
-    if (visible->columnWidth(column) < needed)
-      visible->setColumnWidth(column, needed);
+  const QAbstractItemView* view = visibleList_;
+  for (int column = 1; column < visibleList_->columnCount(); ++column) {
+    const int needed = std::max(view->sizeHintForColumn(column), visibleList_->header()->sectionSizeHint(column));
+    if (visibleList_->columnWidth(column) < needed)
+      visibleList_->setColumnWidth(column, needed);
   }
 }

@@ -2,8 +2,9 @@
 // The pages that list what is associated with the radios (clients, WDS
 // partners). The device keeps no such list ready: the page writes a trigger
 // per band, and once that write has completed it reads the counts and walks
-// the table the device collected. A collection starts when the page opens,
-// every ten seconds while it is shown, and on "Refresh".
+// the table the device collected. A collection starts when the page opens
+// (after a first read of the counts), every ten seconds while it is shown,
+// and on "Refresh".
 //
 // The walked table fills a list view that is never seen; the list the
 // operator sees is rebuilt from it after each walk, numbered 1, 2, 3 ...
@@ -12,16 +13,15 @@
 //
 // A collection never overlaps another: a timer tick while one runs is
 // skipped, and a walk asked for while the table is being walked waits for
-// that walk to end. The page does not close while a collection runs.
+// that walk to end. The page does not close while a collection runs; a
+// close asked for meanwhile stops the periodic collection.
 
+#include "band.h"
 #include "page.h"
 
 #include <QTimer>
 
-class QComboBox;
 class QLabel;
-class QPushButton;
-class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QxSNMPRequest2Edits;
@@ -32,32 +32,25 @@ class QxCollectionPage : public QxPage {
   Q_OBJECT
 
 public:
-  // Whether a collection (trigger write, then table walk) is running.
-  bool collecting() const { return busy_; }
+  // Whether a collection (trigger write, count read, table walk) runs.
+  bool collecting() const { return collection_.active(); }
 
 protected:
-  struct Controls {
-    QLabel* countA = nullptr;
-    QLabel* countG = nullptr;
-    QTreeWidget* table = nullptr;    // bound to the walked table, never shown
-    QTreeWidget* visible = nullptr;  // the list the operator sees
-    QComboBox* triggerA = nullptr;
-    QComboBox* triggerG = nullptr;
-    QPushButton* refresh = nullptr;
-    QPushButton* close = nullptr;
-    QStatusBar* statusBar = nullptr;  // the walk's own status lines
-  };
-  struct Tables {
-    const QxSNMPVarDef* counts = nullptr;   // one column; band instances are appended
-    const QxSNMPVarDef* trigger = nullptr;  // one column; band instances are appended
-    const QxSNMPVarDef* table = nullptr;    // the walked table, its key first
-    int macColumn = 0;                      // the table's column that marks empty slots
+  // What the device collects: each table's OIDs without the band instance
+  // (counts and trigger) or the walked table with its key first.
+  struct CollectionTables {
+    const QxSNMPVarDef* counts = nullptr;
+    const QxSNMPVarDef* trigger = nullptr;
+    const QxSNMPVarDef* table = nullptr;
+    int macColumn = 0;  // the table's column that marks empty slots
   };
 
   explicit QxCollectionPage(QWidget* parent);
 
-  // After setUpPage: creates the bindings and starts the first collection.
-  void FormCreate(const Controls& controls, const Tables& tables);
+  // After setupUi and setUpPage: the collection's bindings over the
+  // controls both pages name alike (ClientNum_a/_g, ClientListView,
+  // User_ListView, Bt_Rfrsh, Bt_Close, StatusBar).
+  void declareCollection(const CollectionTables& tables);
 
   // The columns of the visible list for one row of the walked table.
   virtual QStringList visibleRow(const QTreeWidgetItem& row, int number) const = 0;
@@ -67,30 +60,37 @@ protected:
   bool noCountsRead() const;
   // Stops the periodic collection (a refused close).
   virtual void stopCollecting();
+  // Closes now, giving up the running collection; its answers are let in
+  // after the window has gone.
+  void closeWithoutWaiting();
+
+  // Reads the counts, then collects.
+  void opening() override;
   bool closeQuery() override;
   void showEvent(QShowEvent* event) override;
 
-  QTimer Timer1{this};
-
 private:
-  void Timer1Timer();
-  void Bt_RfrshClick();
+  void refreshClicked();
   void startCollection();
-  void triggerDone(const QxSNMPError& result);
-  void startCollectionWalk();
-  void tableDone(const QxSNMPError& result);
-  void readCounts();
+  void triggerWritten(const qap::Outcome& outcome);
+  void walkForCollection();
+  // Shows the outcome of a walk and the list it brought.
+  void showWalk(const qap::Outcome& outcome);
+  void countsRead(const QxSNMPError& result);
   void rebuildVisibleList();
   QString selectedMac() const;
 
-  Controls controls_;
+  qap::PerBand<QLabel*> countLabels_;
+  QTreeWidget* walkedList_ = nullptr;    // bound to the walked table, never shown
+  QTreeWidget* visibleList_ = nullptr;  // the list the operator sees
   int macColumn_ = 0;
+  // Declared in declareCollection, owned by the page base.
   QxSNMPRequest2Edits* counts_ = nullptr;
   QxSNMPRequest2Edits* trigger_ = nullptr;
   QxSNMPRequest2Edits* table_ = nullptr;
-  bool busy_ = false;
-  bool collectionWalking_ = false;  // the running walk belongs to the collection
-  bool walkPending_ = false;        // the collection's walk waits for the running one
+  BusyHold collection_;
+  bool walkWaiting_ = false;  // the collection's walk waits for the running one
   bool countsSeen_ = false;
-  QString keptSelection_;           // MAC of the row selected before the list was cleared
+  QString keptSelection_;     // MAC of the row selected before the list was cleared
+  QTimer collectionTimer_{this};
 };

@@ -33,6 +33,15 @@ const QxSNMPVarDef kBandColumns[] = {
     {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.5", "stSecLevelPriv", SYN_DISPLAYSTR, ACC_READONLY},
     {},
 };
+// The edits of the band columns on each band's tab.
+const qap::PerBand<const char*> kBandEdits[] = {
+    {"Ed_SSIDa", "Ed_SSIDg"},           {"Ed_Channela", "Ed_Channelg"},       {"Ed_DatRata", "Ed_DatRatg"},
+    {"Ed_SecLevAutha", "Ed_SecLevAuthg"}, {"Ed_SecLevPria", "Ed_SecLevPrig"},
+};
+
+// Band a is read before the page goes on, band g alongside; its "Refresh"
+// reads the same way.
+const qap::PerBand<bool> kWaitForBand{true, false};
 
 // Each radio's secondary addresses follow its first one.
 constexpr int kSecondaryMacCount = 6;
@@ -45,72 +54,46 @@ TFM_DevInfo::TFM_DevInfo(QWidget* parent) : QxPage(parent), ui_(std::make_unique
   setUpPage(ui_->StatusBar);
   // A read-only page: what a failed read leaves in a field is all it shows.
   setReadFailure(ReadFailure::KeepApply);
-  bands_.a = {ui_->TabSheetA, ui_->Ed_SSIDa,      ui_->Ed_Channela, ui_->Ed_DatRata,
-              ui_->Ed_SecLevAutha, ui_->Ed_SecLevPria, ui_->Bt_Refa};
-  bands_.g = {ui_->TabSheetG, ui_->Ed_SSIDg,      ui_->Ed_Channelg, ui_->Ed_DatRatg,
-              ui_->Ed_SecLevAuthg, ui_->Ed_SecLevPrig, ui_->Bt_Refg};
-  connect(ui_->Bt_Refa, &QPushButton::clicked, this, &TFM_DevInfo::Bt_RefaClick);
-  connect(ui_->Bt_Refg, &QPushButton::clicked, this, &TFM_DevInfo::Bt_RefgClick);
-  FormCreate();
+  sheets_ = {ui_->TabSheetA, ui_->TabSheetG};
+  const qap::PerBand<QPushButton*> refresh{ui_->Bt_Refa, ui_->Bt_Refg};
+
+  for (const qap::Band band : qap::Bands) {
+    if (!isTabShown(band))
+      continue;
+    ui_->PC_WirlessTraffic->setTabText(ui_->PC_WirlessTraffic->indexOf(sheets_[band]), qap::bandCaption(band));
+    qap::BindingSettings settings = qap::table(kBandColumns).rows(MVT_SV).band(band).statusTarget(ui_->StatusBar);
+    if (kWaitForBand[band])
+      settings.synchronous();
+    for (int column = 0; column < static_cast<int>(std::size(kBandEdits)); ++column)
+      settings.edit(column, kBandEdits[column][band]);
+    bandBindings_[band] = &declare(settings);
+    connect(refresh[band], &QPushButton::clicked, this, [this, band] { refreshBand(band); });
+  }
+
+  declare(qap::table(kDeviceTable)
+              .synchronous()
+              .edit(0, "Ed_Firmware")
+              .edit(1, "Ed_Mac")
+              .edit(2, "Ed_GetIP")
+              .edit(3, "Ed_IPaddr")
+              .edit(4, "Ed_SubMask")
+              .edit(5, "Ed_Gate")
+              .edit(6, "Ed_PMac")
+              .control(7, "Lab_Lan1Mac")
+              .control(8, "Lab_Lan0Mac"));
 }
 
 TFM_DevInfo::~TFM_DevInfo() = default;
 
-bool TFM_DevInfo::isTabShown(QWidget* sheet) const
+bool TFM_DevInfo::isTabShown(qap::Band band) const
 {
-  const int index = ui_->PC_WirlessTraffic->indexOf(sheet);
+  const int index = ui_->PC_WirlessTraffic->indexOf(sheets_[band]);
   return index >= 0 && ui_->PC_WirlessTraffic->isTabVisible(index);
 }
 
-QxSNMPRequest2Edits& TFM_DevInfo::addBandBinding(qap::Band band, bool asynchronous)
+void TFM_DevInfo::afterReads()
 {
-  qap::BindingSettings settings = qap::table(kBandColumns).rows(MVT_SV).band(band).statusTarget(ui_->StatusBar);
-  if (!asynchronous)
-    settings.synchronous();
-  QxSNMPRequest2Edits& binding = addBinding(settings);
-  const BandControls& c = bands_[band];
-  const QString format = QStringLiteral("%s");
-  binding.BindEdit(0, format, {c.ssid});
-  binding.BindEdit(1, format, {c.channel});
-  binding.BindEdit(2, format, {c.dataRate});
-  binding.BindEdit(3, format, {c.authentication});
-  binding.BindEdit(4, format, {c.privacy});
-  return binding;
-}
-
-void TFM_DevInfo::FormCreate()
-{
-  guarded("device information", [this] {
-    // Band a is read before the page opens, band g while it opens.
-    for (const qap::Band band : qap::Bands) {
-      QWidget* const sheet = bands_[band].sheet;
-      if (!isTabShown(sheet))
-        continue;
-      ui_->PC_WirlessTraffic->setTabText(ui_->PC_WirlessTraffic->indexOf(sheet), qap::bandCaption(band));
-      bandBindings_[band] = &addBandBinding(band, band == qap::Band::G);
-      bandBindings_[band]->Refresh();
-    }
-
-    device_ = &addBinding(qap::table(kDeviceTable).synchronous());
-    const QString format = QStringLiteral("%s");
-    device_->BindEdit(0, format, {ui_->Ed_Firmware});
-    device_->BindEdit(1, format, {ui_->Ed_Mac});
-    device_->BindEdit(2, format, {ui_->Ed_GetIP});
-    device_->BindEdit(3, format, {ui_->Ed_IPaddr});
-    device_->BindEdit(4, format, {ui_->Ed_SubMask});
-    device_->BindEdit(5, format, {ui_->Ed_Gate});
-    device_->BindEdit(6, format, {ui_->Ed_PMac});
-    device_->BindControl(7, ui_->Lab_Lan1Mac);
-    device_->BindControl(8, ui_->Lab_Lan0Mac);
-    device_->Refresh();
-
-    ui_->Ed_SMac->setText(ui_->Ed_PMac->text());
-    showMacRangeEnds();
-  });
-}
-
-void TFM_DevInfo::showMacRangeEnds()
-{
+  ui_->Ed_SMac->setText(ui_->Ed_PMac->text());
   const std::pair<QLabel*, QLabel*> ranges[] = {
       {ui_->Lab_Lan0Mac, ui_->Lab_Lan0MacEnd},
       {ui_->Lab_Lan1Mac, ui_->Lab_Lan1MacEnd},
@@ -125,19 +108,9 @@ void TFM_DevInfo::showMacRangeEnds()
 
 void TFM_DevInfo::refreshBand(qap::Band band)
 {
-  QxSNMPRequest2Edits* const binding = bandBindings_[band];
-  if (!binding)
-    return;
   resumeReads();
-  guarded("device information, band refresh", [binding] { binding->Refresh(); });
-}
-
-void TFM_DevInfo::Bt_RefaClick()
-{
-  refreshBand(qap::Band::A);
-}
-
-void TFM_DevInfo::Bt_RefgClick()
-{
-  refreshBand(qap::Band::G);
+  if (kWaitForBand[band])
+    read(*bandBindings_[band]);
+  else
+    sendRead(*bandBindings_[band]);
 }

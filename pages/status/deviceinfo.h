@@ -12,8 +12,6 @@
 namespace Ui {
 class TFM_DevInfo;
 }
-class QLineEdit;
-class QPushButton;
 class QxSNMPRequest2Edits;
 
 class TFM_DevInfo : public QxPage {
@@ -22,30 +20,17 @@ public:
   explicit TFM_DevInfo(QWidget* parent = nullptr);
   ~TFM_DevInfo() override;
 
+protected:
+  // The second radio's primary address and the ends of both address blocks.
+  void afterReads() override;
+
 private:
-  // The controls of one band's tab.
-  struct BandControls {
-    QWidget* sheet = nullptr;
-    QLineEdit* ssid = nullptr;
-    QLineEdit* channel = nullptr;
-    QLineEdit* dataRate = nullptr;
-    QLineEdit* authentication = nullptr;
-    QLineEdit* privacy = nullptr;
-    QPushButton* refresh = nullptr;
-  };
-
-  void FormCreate();
-  void Bt_RefaClick();
-  void Bt_RefgClick();
-
-  bool isTabShown(QWidget* sheet) const;
-  QxSNMPRequest2Edits& addBandBinding(qap::Band band, bool asynchronous);
+  bool isTabShown(qap::Band band) const;
   void refreshBand(qap::Band band);
-  void showMacRangeEnds();
 
   std::unique_ptr<Ui::TFM_DevInfo> ui_;
-  qap::PerBand<BandControls> bands_;
-  // Owned by the page base; none for a band whose tab is not shown.
+  qap::PerBand<QWidget*> sheets_;
+  // Owned by the page base; none for a band whose tab is not shown (nor
+  // is its "Refresh" connected).
   qap::PerBand<QxSNMPRequest2Edits*> bandBindings_;
-  QxSNMPRequest2Edits* device_ = nullptr;
 };

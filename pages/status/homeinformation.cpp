@@ -1,7 +1,5 @@
 #include "homeinformation.h"
 
-#include "request2edits.h"
-#include "statuslog.h"
 #include "ui_homeinformation.h"
 
 using namespace std::chrono_literals;
@@ -27,23 +25,17 @@ TFM_HomeInformation::TFM_HomeInformation(QWidget* parent)
 {
   ui_->setupUi(this);
   setUpPage(ui_->StatusBar1);
+  // Nothing is written; the fields show what a failed read left in them
+  // (a synchronous read fills them with its markers).
   setReadFailure(ReadFailure::KeepApply);
-  FormCreate();
+  declare(qap::table(kHomeTable)
+              .synchronous()
+              .timeout(kHomeTimeout)
+              .edit(0, "edtmodelname")
+              .edit(1, "edtsystemtime")
+              .edit(2, "edtuptime")
+              .edit(3, "edtfirmversion")
+              .edit(4, "edtIPaddress"));
 }
 
 TFM_HomeInformation::~TFM_HomeInformation() = default;
-
-void TFM_HomeInformation::FormCreate()
-{
-  // The page opens whatever happens here; the fields show what was read.
-  guarded("home information", [this] {
-    QxSNMPRequest2Edits& home = addBinding(qap::table(kHomeTable).synchronous().timeout(kHomeTimeout));
-    home.BindEdit(0, QStringLiteral("%s"), {ui_->edtmodelname});
-    home.BindEdit(1, QStringLiteral("%s"), {ui_->edtsystemtime});
-    home.BindEdit(2, QStringLiteral("%s"), {ui_->edtuptime});
-    home.BindEdit(3, QStringLiteral("%s"), {ui_->edtfirmversion});
-    home.BindEdit(4, QStringLiteral("%s"), {ui_->edtIPaddress});
-    if (!home.Refresh())
-      qCDebug(lcStatusPages) << "home information: the read failed";
-  });
-}

@@ -18,7 +18,5 @@ public:
   ~TFM_HomeInformation() override;
 
 private:
-  void FormCreate();
-
   std::unique_ptr<Ui::TFM_HomeInformation> ui_;
 };

@@ -45,11 +45,16 @@ const QxSNMPVarDef kWdsSignalTable[] = {
     {},
 };
 
-const QStringList kBandInstances{QStringLiteral("1"), QStringLiteral("2")};
 // Mode index 0 is "Access Point"; 1 and 2 are the WDS modes.
 constexpr int kAccessPointIndex = 0;
-constexpr int kGetIndex = 1;
+// The trigger's value that asks the device to measure the partners' signals.
+const QString kGet = QStringLiteral("Get");
 constexpr int kTemperatureMs = 1000;
+
+// A band's partners: in the rows of its interface, with its band letter.
+const qap::PerBand<QString> kPartnerBand{QStringLiteral("A"), QStringLiteral("G")};
+// The suffix of a band's partner places ("LA_MACa1").
+const qap::PerBand<QString> kPlaceSuffix{QStringLiteral("a"), QStringLiteral("g")};
 
 const QString kUnknown = QStringLiteral("Unknown");
 
@@ -73,14 +78,20 @@ TFM_Indication::TFM_Indication(QWidget* parent) : QxPage(parent), ui_(std::make_
   setUpPage(ui_->StatusBar1);
   // Nothing here writes settings; the page shows its own texts for failures.
   setReadFailure(ReadFailure::KeepApply);
-  partners_.a = partnerEntries(QStringLiteral("a"));
-  partners_.g = partnerEntries(QStringLiteral("g"));
+  for (const qap::Band band : qap::Bands)
+    partners_[band] = partnerEntries(kPlaceSuffix[band]);
   groups_ = {ui_->GroupBox2, ui_->GroupBox3};
-  Timer1.setObjectName(QStringLiteral("Timer1"));
-  Timer1.setInterval(kTemperatureMs);
-  connect(&Timer1, &QTimer::timeout, this, &TFM_Indication::Timer1Timer);
-  FormCreate();
-  Timer1.start();
+  modes_ = {ui_->ED_APModeComboBox_a, ui_->ED_APModeComboBox_g};
+
+  temperature_ = &declare(qap::table(kTemperature).control(0, "LA_Tempteration"));
+  declare(qap::table(kModeColumn).bothBands().synchronous().control(0, {"ED_APModeComboBox_a", "ED_APModeComboBox_g"}));
+  wdsTrigger_ = &declare(qap::table(kTriggerColumn).bothBands().command());
+  wdsTable_ = &declare(qap::table(kWdsSignalTable).rows(MVT_UMV, 2).notReadWithPage().list("LV_Wds", false));
+  connect(temperature_, &QxSNMPRequest2Controls::readFinished, this, &TFM_Indication::showTemperature);
+
+  temperatureTimer_.setInterval(kTemperatureMs);
+  connect(&temperatureTimer_, &QTimer::timeout, this, &TFM_Indication::readTemperature);
+  temperatureTimer_.start();
 }
 
 TFM_Indication::~TFM_Indication() = default;
@@ -100,47 +111,24 @@ TFM_Indication::PartnerEntries TFM_Indication::partnerEntries(const QString& suf
   return entries;
 }
 
-void TFM_Indication::FormCreate()
+void TFM_Indication::opening()
 {
-  guarded("indication, temperature", [this] {
-    temperature_ = &addBinding(qap::table(kTemperature));
-    temperature_->BindControl(0, ui_->LA_Tempteration);
-    temperature_->OnReadDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { OnEndingGet(result); };
-  });
-  readTemperature();
-  readPartners();
-  applyLayout();
+  readPage();
+  // The device measures the partners' signals when asked; whatever fails
+  // here leaves the partners hidden.
+  if (!write(*wdsTrigger_, qap::Only{0, 1}, qap::Values{kGet, kGet}))
+    qCDebug(lcStatusPages) << "indication: the WDS signal trigger failed";
+  if (read(*wdsTable_))
+    fillPartners();
+  // Each group holds its partners at their places; a place left empty takes
+  // no room, so every partner up to the highest number shown fits its group.
+  refitWindow();
 }
 
-void TFM_Indication::readPartners()
+void TFM_Indication::pageRules()
 {
-  // Whatever fails here leaves the partners hidden.
-  guarded("indication, WDS partners", [this] {
-    modes_ = &addBinding(qap::table(kModeColumn).rows(MVT_SV).instances(kBandInstances).synchronous());
-    modes_->BindControl(0, ui_->ED_APModeComboBox_a);
-    modes_->BindControl(1, ui_->ED_APModeComboBox_g);
-    modes_->Refresh();
-
-    QxSNMPRequest2Edits& trigger =
-        addBinding(qap::table(kTriggerColumn).rows(MVT_SV).instances(kBandInstances).synchronous().command());
-    trigger.BindControl(0, ui_->ED_wdsGetComboBoxa);
-    trigger.BindControl(1, ui_->ED_wdsGetComboBoxg);
-    ui_->ED_wdsGetComboBoxa->setCurrentIndex(kGetIndex);
-    ui_->ED_wdsGetComboBoxg->setCurrentIndex(kGetIndex);
-    if (!trigger.Apply(false))
-      qCDebug(lcStatusPages) << "indication: the WDS signal trigger failed";
-
-    wdsTable_ = &addBinding(qap::table(kWdsSignalTable).rows(MVT_UMV, 2).synchronous());
-    wdsTable_->BindListView(ui_->LV_Wds, false);
-    if (wdsTable_->Refresh())
-      fillPartners();
-  });
-}
-
-bool TFM_Indication::inWdsMode(qap::Band band) const
-{
-  const QComboBox* mode = band == qap::Band::A ? ui_->ED_APModeComboBox_a : ui_->ED_APModeComboBox_g;
-  return mode->currentIndex() > kAccessPointIndex;
+  for (const qap::Band band : qap::Bands)
+    groups_[band]->setVisible(modes_[band]->currentIndex() > kAccessPointIndex);
 }
 
 void TFM_Indication::fillPartners()
@@ -150,42 +138,33 @@ void TFM_Indication::fillPartners()
     const QTreeWidgetItem* row = list->topLevelItem(i);
     const std::optional<int> key = numberOf(row->text(BandKey));
     const std::optional<int> number = numberOf(row->text(PartnerNumber));
-    const QString bandText = row->text(PartnerBand);
     // Band a lists its 802.11a partners, band g its 802.11g ones; anything
     // else (an 802.11b partner, a number beyond the eight places) is not shown.
-    std::optional<qap::Band> band;
-    if (key == qap::instanceOf(qap::Band::A) && bandText == QLatin1String("A"))
-      band = qap::Band::A;
-    else if (key == qap::instanceOf(qap::Band::G) && bandText == QLatin1String("G"))
-      band = qap::Band::G;
-    if (!band || !number || *number < 1 || *number > kPartnersPerBand)
-      continue;
-    const PartnerEntry& e = partners_[*band][static_cast<size_t>(*number - 1)];
-    e.mac->setText(row->text(PartnerMac));
-    e.rssi->setText(row->text(PartnerRssi));
-    setBar(e.bar, numberOf(row->text(PartnerRssi)).value_or(0));
-    e.entry->setVisible(true);
+    for (const qap::Band band : qap::Bands) {
+      if (key != qap::instanceOf(band) || row->text(PartnerBand) != kPartnerBand[band])
+        continue;
+      if (!number || *number < 1 || *number > kPartnersPerBand)
+        continue;
+      const PartnerEntry& e = partners_[band][static_cast<size_t>(*number - 1)];
+      e.mac->setText(row->text(PartnerMac));
+      e.rssi->setText(row->text(PartnerRssi));
+      setBar(e.bar, numberOf(row->text(PartnerRssi)).value_or(0));
+      e.entry->setVisible(true);
+    }
   }
-}
-
-void TFM_Indication::applyLayout()
-{
-  // Each group holds its partners at their places; a place left empty takes
-  // no room, so every partner up to the highest number shown fits its group.
-  for (const qap::Band band : qap::Bands)
-    groups_[band]->setVisible(modes_ && inWdsMode(band));
-  refitWindow();
 }
 
 void TFM_Indication::readTemperature()
 {
-  if (!temperature_)
+  // After a time-out nothing is sent in this opening; the status says so.
+  if (deviceSilent())
     return;
-  temperatureIdle_ = false;
-  guarded("indication, temperature", [this] { temperature_->Refresh(); });
-  // Nothing was sent (the device fell silent).
-  if (!temperature_->Busy)
-    temperatureIdle_ = true;
+  // The last read is still out.
+  if (temperature_->Busy)
+    return;
+  showStatus(qap::texts::Refreshing);
+  ui_->ProgressBar1->setValue(ui_->ProgressBar1->minimum());
+  sendRead(*temperature_);
 }
 
 void TFM_Indication::showUnknownTemperature()
@@ -195,9 +174,8 @@ void TFM_Indication::showUnknownTemperature()
   ui_->ProgressBar1->reset();
 }
 
-void TFM_Indication::OnEndingGet(const QxSNMPError& result)
+void TFM_Indication::showTemperature(const QxSNMPError& result)
 {
-  temperatureIdle_ = true;
   // A failed read leaves the last value in the variable: it is not shown as
   // the temperature now, and neither is a missing one.
   const std::optional<int> celsius =
@@ -210,17 +188,4 @@ void TFM_Indication::OnEndingGet(const QxSNMPError& result)
   }
   setBar(ui_->ProgressBar1, *celsius);
   ui_->LA_TemperationH->setText(QString::number(*celsius * 9 / 5 + 32));
-}
-
-void TFM_Indication::Timer1Timer()
-{
-  // After a time-out nothing is sent in this opening; the status says so.
-  if (deviceSilent())
-    return;
-  // The last read is still out.
-  if (!temperatureIdle_)
-    return;
-  showStatus(qap::texts::Refreshing);
-  ui_->ProgressBar1->setValue(ui_->ProgressBar1->minimum());
-  readTemperature();
 }

@@ -16,8 +16,9 @@
 namespace Ui {
 class TFM_Indication;
 }
-class QLabel;
+class QComboBox;
 class QGroupBox;
+class QLabel;
 class QProgressBar;
 class QxSNMPRequest2Edits;
 struct QxSNMPError;
@@ -27,6 +28,12 @@ class TFM_Indication : public QxPage {
 public:
   explicit TFM_Indication(QWidget* parent = nullptr);
   ~TFM_Indication() override;
+
+protected:
+  // The temperature and the bands' modes, then the partners' signals.
+  void opening() override;
+  // A band's group shows while the band runs in a WDS mode.
+  void pageRules() override;
 
 private:
   static constexpr int kPartnersPerBand = 8;
@@ -38,24 +45,19 @@ private:
   };
   using PartnerEntries = std::array<PartnerEntry, kPartnersPerBand>;
 
-  void FormCreate();
-  void OnEndingGet(const QxSNMPError& result);
-  void Timer1Timer();
-
   PartnerEntries partnerEntries(const QString& suffix) const;
   void readTemperature();
+  void showTemperature(const QxSNMPError& result);
   void showUnknownTemperature();
-  void readPartners();
   void fillPartners();
-  void applyLayout();
-  bool inWdsMode(qap::Band band) const;
 
   std::unique_ptr<Ui::TFM_Indication> ui_;
   qap::PerBand<PartnerEntries> partners_;
   qap::PerBand<QGroupBox*> groups_;
-  QxSNMPRequest2Edits* temperature_ = nullptr;
-  QxSNMPRequest2Edits* modes_ = nullptr;
-  QxSNMPRequest2Edits* wdsTable_ = nullptr;
-  bool temperatureIdle_ = true;
-  QTimer Timer1{this};
+  qap::PerBand<QComboBox*> modes_;
+  // Declared in the constructor, owned by the page base.
+  QxSNMPRequest2Edits* temperature_;
+  QxSNMPRequest2Edits* wdsTrigger_;
+  QxSNMPRequest2Edits* wdsTable_;
+  QTimer temperatureTimer_{this};
 };

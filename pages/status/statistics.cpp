@@ -6,7 +6,6 @@
 #include "ui_statistics.h"
 
 #include <QDateTime>
-#include <QLineEdit>
 #include <QPushButton>
 
 using namespace std::chrono_literals;
@@ -36,11 +35,17 @@ const QxSNMPVarDef kStatisticsColumns[] = {
     {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.18", "srWEPICVErrorCount", SYN_INTEGER, ACC_READONLY},
     {},
 };
-// The edits of the table's records; band a's end in "a", band g's in "g".
-const char* const kStatisticsEdits[] = {
-    "Ed_TranSuRat",     "Ed_TranReRat",  "Ed_RcvSuRat",   "Ed_RcvDuRat",       "Ed_RTSSuCnt",     "Ed_RTSFaCnt",
-    "Ed_TranFrCnt",     "Ed_McastTranFrCnt", "Ed_TranErrCnt", "Ed_TranTtlRtyCnt", "Ed_TranMulRtyCnt", "Ed_RcvFrmCnt",
-    "Ed_MRcvFrmCnt",    "Ed_RcvFrmErrCnt", "Ed_RcvFrmDupCnt", "Ed_AckRcvfCnt",    "Ed_WEPEFrmCnt",   "Ed_WEPIErrCnt",
+// The edits of the table's records on each band's tab.
+const qap::PerBand<const char*> kStatisticsEdits[] = {
+    {"Ed_TranSuRata", "Ed_TranSuRatg"},         {"Ed_TranReRata", "Ed_TranReRatg"},
+    {"Ed_RcvSuRata", "Ed_RcvSuRatg"},           {"Ed_RcvDuRata", "Ed_RcvDuRatg"},
+    {"Ed_RTSSuCnta", "Ed_RTSSuCntg"},           {"Ed_RTSFaCnta", "Ed_RTSFaCntg"},
+    {"Ed_TranFrCnta", "Ed_TranFrCntg"},         {"Ed_McastTranFrCnta", "Ed_McastTranFrCntg"},
+    {"Ed_TranErrCnta", "Ed_TranErrCntg"},       {"Ed_TranTtlRtyCnta", "Ed_TranTtlRtyCntg"},
+    {"Ed_TranMulRtyCnta", "Ed_TranMulRtyCntg"}, {"Ed_RcvFrmCnta", "Ed_RcvFrmCntg"},
+    {"Ed_MRcvFrmCnta", "Ed_MRcvFrmCntg"},       {"Ed_RcvFrmErrCnta", "Ed_RcvFrmErrCntg"},
+    {"Ed_RcvFrmDupCnta", "Ed_RcvFrmDupCntg"},   {"Ed_AckRcvfCnta", "Ed_AckRcvfCntg"},
+    {"Ed_WEPEFrmCnta", "Ed_WEPEFrmCntg"},       {"Ed_WEPIErrCnta", "Ed_WEPIErrCntg"},
 };
 
 // The frame counters the traffic charts follow, for both bands in one read,
@@ -70,66 +75,43 @@ TFM_Static::TFM_Static(QWidget* parent) : QxPage(parent), ui_(std::make_unique<U
   setCloseRule(CloseRule::FinishThenClose);
   clock_.start();
   openedAtMs_ = QDateTime::currentMSecsSinceEpoch();
-  bands_.a = bandControls(qap::Band::A, ui_->TabSheetA, ui_->Bt_RfrshA, ui_->TrafficChartA);
-  bands_.g = bandControls(qap::Band::G, ui_->TabSheetG, ui_->Bt_RfrshG, ui_->TrafficChartG);
-  connect(ui_->Bt_RfrshA, &QPushButton::clicked, this, &TFM_Static::Bt_RfrshAClick);
-  connect(ui_->Bt_RfrshG, &QPushButton::clicked, this, &TFM_Static::Bt_RfrshGClick);
-  TrafficTimer.setObjectName(QStringLiteral("TrafficTimer"));
-  TrafficTimer.setInterval(kTrafficPollMs);
-  connect(&TrafficTimer, &QTimer::timeout, this, &TFM_Static::TrafficTimerTimer);
-  FormCreate();
+  sheets_ = {ui_->TabSheetA, ui_->TabSheetG};
+  charts_ = {ui_->TrafficChartA, ui_->TrafficChartG};
+  const qap::PerBand<QPushButton*> refresh{ui_->Bt_RfrshA, ui_->Bt_RfrshG};
+
+  for (const qap::Band band : qap::Bands) {
+    charts_[band]->setCaption(QStringLiteral("%1 traffic").arg(qap::bandCaption(band)));
+    if (!isTabShown(band))
+      continue;
+    ui_->PC_Static->setTabText(ui_->PC_Static->indexOf(sheets_[band]), qap::bandCaption(band));
+    qap::BindingSettings settings = qap::table(kStatisticsColumns).rows(MVT_SV).band(band).name(
+        QStringLiteral("%1 statistics").arg(qap::bandShortName(band)));
+    for (int record = 0; record < static_cast<int>(std::size(kStatisticsEdits)); ++record)
+      settings.edit(record, kStatisticsEdits[record][band]);
+    QxSNMPRequest2Edits* const binding = &declare(settings);
+    bandBindings_[band] = binding;
+    connect(binding, &QxSNMPRequest2Controls::readFinished, this,
+            [this, binding](const QxSNMPError& result) { noteRead(binding, result); });
+    connect(refresh[band], &QPushButton::clicked, this, [this, band] { refreshBand(band); });
+  }
+
+  traffic_ = &declare(qap::table(kTrafficColumns).bothBands().name(QStringLiteral("traffic")));
+  // The up time goes with every read of the counters.
+  traffic_->Request.Vars.AddTable(kUptime);
+  connect(traffic_, &QxSNMPRequest2Controls::readFinished, this, &TFM_Static::trafficRead);
+
+  trafficTimer_.setObjectName(QStringLiteral("TrafficTimer"));
+  trafficTimer_.setInterval(kTrafficPollMs);
+  connect(&trafficTimer_, &QTimer::timeout, this, &TFM_Static::readTraffic);
+  trafficTimer_.start();
 }
 
 TFM_Static::~TFM_Static() = default;
 
-TFM_Static::BandControls TFM_Static::bandControls(qap::Band band, QWidget* sheet, QPushButton* refresh,
-                                                  QxTrafficChart* chart) const
+bool TFM_Static::isTabShown(qap::Band band) const
 {
-  BandControls controls{sheet, {}, refresh, chart};
-  const QString suffix = band == qap::Band::A ? QStringLiteral("a") : QStringLiteral("g");
-  for (const char* name : kStatisticsEdits)
-    controls.edits.push_back(sheet->findChild<QLineEdit*>(QLatin1String(name) + suffix));
-  chart->setCaption(QStringLiteral("%1 traffic").arg(qap::bandCaption(band)));
-  return controls;
-}
-
-bool TFM_Static::isTabShown(QWidget* sheet) const
-{
-  const int index = ui_->PC_Static->indexOf(sheet);
+  const int index = ui_->PC_Static->indexOf(sheets_[band]);
   return index >= 0 && ui_->PC_Static->isTabVisible(index);
-}
-
-void TFM_Static::FormCreate()
-{
-  for (const qap::Band band : qap::Bands) {
-    const BandControls& c = bands_[band];
-    if (!isTabShown(c.sheet))
-      continue;
-    ui_->PC_Static->setTabText(ui_->PC_Static->indexOf(c.sheet), qap::bandCaption(band));
-    // The page opens with whatever could be bound.
-    guarded("statistics", [&] {
-      QxSNMPRequest2Edits& binding = addBinding(qap::table(kStatisticsColumns).rows(MVT_SV).band(band).name(
-          QStringLiteral("%1 statistics").arg(qap::bandShortName(band))));
-      bandBindings_[band] = &binding;
-      for (int i = 0; i < static_cast<int>(c.edits.size()); ++i)
-        binding.BindEdit(i, QStringLiteral("%s"), {c.edits[static_cast<size_t>(i)]});
-      binding.OnReadDone = [this](QxSNMPRequest2Controls* b, const QxSNMPError& result) { noteRead(b, result); };
-      binding.Refresh();
-    });
-  }
-
-  guarded("traffic", [this] {
-    traffic_ = &addBinding(
-        qap::table(kTrafficColumns).rows(MVT_SV).instances({QStringLiteral("1"), QStringLiteral("2")}).name(
-            QStringLiteral("traffic")));
-    traffic_->Request.Vars.AddTable(kUptime);
-    traffic_->OnReadDone = [this](QxSNMPRequest2Controls* b, const QxSNMPError& result) {
-      noteRead(b, result);
-      trafficRead(result);
-    };
-  });
-  readTraffic();
-  TrafficTimer.start();
 }
 
 qint64 TFM_Static::nowMs() const
@@ -137,41 +119,35 @@ qint64 TFM_Static::nowMs() const
   return openedAtMs_ + clock_.elapsed();
 }
 
-void TFM_Static::TrafficTimerTimer()
-{
-  readTraffic();
-}
-
 void TFM_Static::readTraffic()
 {
-  if (!traffic_)
-    return;
   if (deviceSilent()) {
     // Nothing is sent after a time-out until "Refresh": the charts show the gap.
     for (const qap::Band band : qap::Bands)
-      bands_[band].chart->addFailure(nowMs());
+      charts_[band]->addFailure(nowMs());
     return;
   }
   // The last read is still out; its answer comes first.
   if (traffic_->Busy)
     return;
-  guarded("traffic", [this] { traffic_->Refresh(); });
+  sendRead(*traffic_);
 }
 
 void TFM_Static::trafficRead(const QxSNMPError& result)
 {
+  noteRead(traffic_, result);
   const qint64 now = nowMs();
   if (result.Code != QX_OK) {
     qCDebug(lcStatusPages) << "traffic read failed:" << result.Message;
     for (const qap::Band band : qap::Bands)
-      bands_[band].chart->addFailure(now);
+      charts_[band]->addFailure(now);
     return;
   }
   const QxSNMPVarList& vars = traffic_->Request.Vars;
   const std::optional<qint64> uptime = qap::uptimeSeconds(vars.Item(kUptimeIndex).Value);
   for (const qap::Band band : qap::Bands) {
     const int first = (qap::instanceOf(band) - 1) * kTrafficColumnCount;
-    bands_[band].chart->addSample(
+    charts_[band]->addSample(
         {now, qap::counterValue(vars.Item(first).Value), qap::counterValue(vars.Item(first + 1).Value), uptime});
   }
 }
@@ -191,21 +167,9 @@ void TFM_Static::noteRead(const QxSNMPRequest2Controls* binding, const QxSNMPErr
 void TFM_Static::refreshBand(qap::Band band)
 {
   QxSNMPRequest2Edits* const binding = bandBindings_[band];
-  if (!binding)
-    return;
   resumeReads();
   // A read of this band is still out: its answer fills the edits.
   if (binding->Busy)
     return;
-  guarded("statistics, band refresh", [binding] { binding->Refresh(); });
-}
-
-void TFM_Static::Bt_RfrshAClick()
-{
-  refreshBand(qap::Band::A);
-}
-
-void TFM_Static::Bt_RfrshGClick()
-{
-  refreshBand(qap::Band::G);
+  sendRead(*binding);
 }

@@ -12,13 +12,10 @@
 #include <QTimer>
 
 #include <memory>
-#include <vector>
 
 namespace Ui {
 class TFM_Static;
 }
-class QLineEdit;
-class QPushButton;
 class QxSNMPRequest2Controls;
 class QxSNMPRequest2Edits;
 class QxTrafficChart;
@@ -31,21 +28,7 @@ public:
   ~TFM_Static() override;
 
 private:
-  // The controls of one band's tab.
-  struct BandControls {
-    QWidget* sheet = nullptr;
-    std::vector<QLineEdit*> edits;  // in the order of the statistics table
-    QPushButton* refresh = nullptr;
-    QxTrafficChart* chart = nullptr;
-  };
-
-  void FormCreate();
-  void Bt_RfrshAClick();
-  void Bt_RfrshGClick();
-  void TrafficTimerTimer();
-
-  BandControls bandControls(qap::Band band, QWidget* sheet, QPushButton* refresh, QxTrafficChart* chart) const;
-  bool isTabShown(QWidget* sheet) const;
+  bool isTabShown(qap::Band band) const;
   void refreshBand(qap::Band band);
   void readTraffic();
   void trafficRead(const QxSNMPError& result);
@@ -54,12 +37,14 @@ private:
   qint64 nowMs() const;
 
   std::unique_ptr<Ui::TFM_Static> ui_;
-  qap::PerBand<BandControls> bands_;
-  // Owned by the page base; none for a band whose tab is not shown.
+  qap::PerBand<QWidget*> sheets_;
+  qap::PerBand<QxTrafficChart*> charts_;
+  // Owned by the page base; none for a band whose tab is not shown (nor
+  // is its "Refresh" connected).
   qap::PerBand<QxSNMPRequest2Edits*> bandBindings_;
-  QxSNMPRequest2Edits* traffic_ = nullptr;
+  QxSNMPRequest2Edits* traffic_;
   const QxSNMPRequest2Controls* failureShownFor_ = nullptr;
-  QTimer TrafficTimer{this};
+  QTimer trafficTimer_{this};
   QElapsedTimer clock_;
   qint64 openedAtMs_ = 0;
 };

@@ -40,9 +40,7 @@ TFM_WdsInfo::TFM_WdsInfo(QWidget* parent) : QxCollectionPage(parent), ui_(std::m
 {
   ui_->setupUi(this);
   setUpPage(ui_->StatusBar);
-  FormCreate({ui_->ClientNum_a, ui_->ClientNum_g, ui_->ClientListView, ui_->User_ListView, ui_->IfGetInfo0,
-              ui_->IfGetInfo1, ui_->Bt_Rfrsh, ui_->Bt_Close, ui_->StatusBar},
-             {kCountColumn, kTriggerColumn, kWdsTable, Mac});
+  declareCollection({kCountColumn, kTriggerColumn, kWdsTable, Mac});
 }
 
 TFM_WdsInfo::~TFM_WdsInfo() = default;

@@ -34,23 +34,15 @@ const char kJoinAndLeave[] = R"({"clientCollections": [
    {"mac": "00904B000005", "band": 7, "auth": 3, "rssi": 88, "psm": 4, "ssid": "Guest"}]
 ]})";
 
-const QStringList kFirstA{"1", "00904B000001", "A", "WPA-Personal", "45  %", "Off", "QAP-5100a"};
+const QString kFirstA = "1|00904B000001|A|WPA-Personal|45  %|Off|QAP-5100a";
 // Band 1 is 802.11b; band 7 and power-saving mode 4 are no known values.
-const QStringList kFirstB{"2", "00904B000003", "B", "802.1x", "30  %", "On", "QAP-5100g"};
-const QStringList kFirstC{"3", "00904B000005", " ", "Open System / Shared Key", "88  %", " ", "Guest"};
-const QStringList kJoined{"2", "00904B000006", "G", "WPA2-Personal", "60  %", "Off", "QAP-5100g"};
+const QString kFirstB = "2|00904B000003|B|802.1x|30  %|On|QAP-5100g";
+const QString kFirstC = "3|00904B000005| |Open System / Shared Key|88  %| |Guest";
+const QString kJoined = "2|00904B000006|G|WPA2-Personal|60  %|Off|QAP-5100g";
 
-QList<QStringList> rowsOf(const QWidget& page)
+QStringList rowsOf(const QWidget& page)
 {
-  QList<QStringList> rows;
-  const auto* list = page.findChild<QTreeWidget*>("User_ListView");
-  for (int i = 0; list && i < list->topLevelItemCount(); ++i) {
-    QStringList texts;
-    for (int c = 0; c < list->columnCount(); ++c)
-      texts << list->topLevelItem(i)->text(c);
-    rows << texts;
-  }
-  return rows;
+  return rows(page, "User_ListView");
 }
 
 QTreeWidget* userList(const QWidget& page)
@@ -103,8 +95,8 @@ void TestClientInfo::clientsJoinAndLeave()
   QCOMPARE(page->windowTitle(), "Status \\ Client Information");
   QCOMPARE(unnamedFields(*page).join(" "), QString());
   // Empty slots are left out and not counted.
-  QTRY_COMPARE(rowsOf(*page), QList<QStringList>({kFirstA, kFirstB, kFirstC}));
-  QTRY_VERIFY(!page->collecting());
+  QTRY_COMPARE(rowsOf(*page), QStringList({kFirstA, kFirstB, kFirstC}));
+  QVERIFY(page->settled());
   QCOMPARE(texts(*page, {"ClientNum_a", "ClientNum_g"}), QStringList({"1", "2"}));
   // Texts are shown whole; the running number stays hidden.
   const QTreeWidget* list = userList(*page);
@@ -116,12 +108,12 @@ void TestClientInfo::clientsJoinAndLeave()
   QCOMPARE(status(*page), "(QxSNMP++) Ok!");
 
   // The operator's selection survives the next collection while its client stays.
-  userList(*page)->topLevelItem(2)->setSelected(true);
+  QVERIFY(clickRow(*page, "User_ListView", "3|00904B000005"));
   const int mark = fx.sim.mark();
   click(*page, "Bt_Rfrsh");
   QCOMPARE(status(*page), "Refresh...");
-  QTRY_COMPARE(rowsOf(*page), QList<QStringList>({kFirstA, kJoined, kFirstC}));
-  QTRY_VERIFY(!page->collecting());
+  QTRY_COMPARE(rowsOf(*page), QStringList({kFirstA, kJoined, kFirstC}));
+  QVERIFY(waitUntilSettled(*page));
   QCOMPARE(describeSets(fx.sim.entriesSince(mark)), QStringList({"6.4.1.1.1.1=1 6.4.1.1.1.2=1"}));
   const QList<QTreeWidgetItem*> selected = userList(*page)->selectedItems();
   QCOMPARE(selected.size(), 1);
@@ -149,7 +141,7 @@ void TestClientInfo::collectionsNeverOverlap()
   }
   QTest::qWait(300);
   timer->stop();
-  QTRY_VERIFY_WITH_TIMEOUT(!page->collecting(), 10000);
+  QVERIFY(waitUntilSettled(*page, 10000));
   QTRY_COMPARE(rowsOf(*page).size(), 3);
 
   const QString firstColumn = "6.4.2.1.2";
@@ -186,18 +178,19 @@ void TestClientInfo::closeWaitsForTheCollection()
   SimulatorFixture::Options options;
   options.extraArguments = {"--delay-ms", "150"};
   QVERIFY2(fx.start(options), qPrintable(fx.error()));
+  // Opened without waiting: the collection is seen while it runs.
   std::unique_ptr<QxCollectionPage> page;
   if (wds)
-    page = fx.open<TFM_WdsInfo>();
+    page = fx.open<TFM_WdsInfo>(0);
   else
-    page = fx.open<TFM_ClientInfo>();
-  QVERIFY(page->collecting());
+    page = fx.open<TFM_ClientInfo>(0);
+  QTRY_VERIFY(page->collecting());
 
   // Refused while the trigger's answer is outstanding; no further collection starts.
   QTest::keyClick(page.get(), Qt::Key_Escape);
   QVERIFY(page->isVisible());
   QVERIFY(!page->findChild<QTimer*>("Timer1")->isActive());
-  QTRY_VERIFY_WITH_TIMEOUT(!page->collecting(), 10000);
+  QVERIFY(waitUntilSettled(*page, 10000));
   QVERIFY(!rowsOf(*page).isEmpty());
   const int mark = fx.sim.mark();
   click(*page, "Bt_Close");
@@ -232,7 +225,7 @@ void TestClientInfo::silentDeviceIsNotOldFirmware()
   QVERIFY(page->isVisible());
   QVERIFY(fx.prompter.shown.isEmpty());
   QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
-  QVERIFY(!page->collecting());
+  QVERIFY(page->settled());
   click(*page, "Bt_Close");
   QVERIFY(page->isHidden());
 }
@@ -243,7 +236,7 @@ void TestClientInfo::clientListIsCopiedAndExported()
   QVERIFY2(fx.start(kJoinAndLeave), qPrintable(fx.error()));
   auto page = fx.open<TFM_ClientInfo>();
   QTRY_COMPARE(rowsOf(*page).size(), 3);
-  QTRY_VERIFY(!page->collecting());
+  QVERIFY(waitUntilSettled(*page));
 
   // The running number is the list's own hidden column: not copied.
   const QString titles = "MAC \tBand\tAuthentication\tSignal\tPower Saving Mode\tSSID\n";
@@ -257,7 +250,7 @@ void TestClientInfo::clientListIsCopiedAndExported()
                     "00904B000003\tB\t802.1x\t30  %\tOn\tQAP-5100g\n"
                     "00904B000005\t \tOpen System / Shared Key\t88  %\t \tGuest\n");
 
-  userList(*page)->topLevelItem(1)->setSelected(true);
+  QVERIFY(clickRow(*page, "User_ListView", "2|00904B000003"));
   listAction(*page, "CopyRows")->trigger();
   QCOMPARE(QGuiApplication::clipboard()->text(), titles + "00904B000003\tB\t802.1x\t30  %\tOn\tQAP-5100g\n");
 
@@ -287,10 +280,9 @@ void TestClientInfo::wdsPartnersShown()
 
   QCOMPARE(page->windowTitle(), "Status \\ WDS Information");
   QCOMPARE(unnamedFields(*page).join(" "), QString());
-  QTRY_COMPARE(rowsOf(*page),
-               QList<QStringList>({{"1", "QAP-5100g", "0011A0FF0102", "G", "Open System / Shared Key", "63  %", "6"},
-                                   {"2", "QAP-5100g", "0011A0FF0304", "G", "WPA2-Personal", "38  %", "3"}}));
-  QTRY_VERIFY(!page->collecting());
+  QTRY_COMPARE(rowsOf(*page), QStringList({"1|QAP-5100g|0011A0FF0102|G|Open System / Shared Key|63  %|6",
+                                            "2|QAP-5100g|0011A0FF0304|G|WPA2-Personal|38  %|3"}));
+  QVERIFY(page->settled());
   QCOMPARE(texts(*page, {"ClientNum_a", "ClientNum_g"}), QStringList({"0", "2"}));
   QCOMPARE(describeSets(fx.sim.journal()), QStringList({"6.7.1.1.1.1=1 6.7.1.1.1.2=1"}));
   QVERIFY(fx.prompter.shown.isEmpty());

@@ -192,7 +192,7 @@ void TestIndication::closeWaitsForTheTemperature()
   QVERIFY2(fx.start(options), qPrintable(fx.error()));
   auto page = fx.open<TFM_Indication>();
   // A temperature read is outstanding (the only one the page makes without waiting).
-  QTRY_VERIFY_WITH_TIMEOUT(page->anyBindingBusy(), 5000);
+  QTRY_VERIFY_WITH_TIMEOUT(page->busy(), 5000);
   QTest::keyClick(page.get(), Qt::Key_Escape);
   QVERIFY(page->isVisible());
   QTRY_VERIFY_WITH_TIMEOUT((page->reject(), page->isHidden()), 5000);

@@ -4,10 +4,7 @@
 #include "homeinformation.h"
 #include "pagefixture.h"
 
-#include <QApplication>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -62,14 +59,13 @@ void TestStatusPages::homeInformationShowsDevice()
 {
   PageFixture fx;
   QVERIFY2(fx.start(kShownScenario), qPrintable(fx.error()));
-  TFM_HomeInformation page;
-  page.show();
+  auto page = fx.open<TFM_HomeInformation>();
 
-  QCOMPARE(page.windowTitle(), "Home \\ Information");
-  QCOMPARE(texts(page, {"edtmodelname", "edtsystemtime", "edtuptime", "edtfirmversion", "edtIPaddress"}),
+  QCOMPARE(page->windowTitle(), "Home \\ Information");
+  QCOMPARE(texts(*page, {"edtmodelname", "edtsystemtime", "edtuptime", "edtfirmversion", "edtIPaddress"}),
            QStringList({"QAP-5100", "2024/05/01 10:20:30", "1 days, 2:03:04", "v2.10b07", "127.0.0.1"}));
-  QVERIFY(!page.findChild<QLineEdit*>("edtmodelname")->isEnabled());
-  QCOMPARE(unnamedFields(page).join(" "), QString());
+  QVERIFY(!isEnabled(*page, "edtmodelname"));
+  QCOMPARE(unnamedFields(*page).join(" "), QString());
   QVERIFY(fx.prompter.shown.isEmpty());
   // One GET: the page reads once and writes nothing.
   QCOMPARE(fx.sim.journal().size(), 1);
@@ -80,8 +76,7 @@ void TestStatusPages::deviceInformationShowsDevice()
 {
   PageFixture fx;
   QVERIFY2(fx.start(kShownScenario), qPrintable(fx.error()));
-  auto page = std::make_unique<TFM_DevInfo>();
-  page->show();
+  auto page = fx.open<TFM_DevInfo>();
 
   const auto* tabs = page->findChild<QTabWidget*>("PC_WirlessTraffic");
   QCOMPARE(tabs->tabText(0), "IEEE 802.11a");
@@ -103,17 +98,13 @@ void TestStatusPages::deviceInformationShowsDevice()
   for (const QString& name : kBandG)
     page->findChild<QLineEdit*>(name)->clear();
   const int mark = fx.sim.mark();
-  QTest::mouseClick(page->findChild<QPushButton*>("Bt_Refg"), Qt::LeftButton);
+  click(*page, "Bt_Refg");
   QTRY_COMPARE(texts(*page, kBandG), QStringList({"Lab-2.4GHz", "11", "Auto", "Open System", "None"}));
   const auto entries = fx.sim.entriesSince(mark);
   QCOMPARE(entries.size(), 1);
   QCOMPARE(entries[0].pdu, "GET");
-  QStringList oids;
-  for (const auto& vb : entries[0].varbinds)
-    oids << vb.oid;
-  QCOMPARE(oids, QStringList({"1.3.6.1.4.1.171.11.37.4.6.1.2.1.1.2", "1.3.6.1.4.1.171.11.37.4.6.1.2.1.2.2",
-                              "1.3.6.1.4.1.171.11.37.4.6.1.2.1.3.2", "1.3.6.1.4.1.171.11.37.4.6.1.2.1.4.2",
-                              "1.3.6.1.4.1.171.11.37.4.6.1.2.1.5.2"}));
+  QCOMPARE(oidsOf(entries[0]), QStringList({deviceOid("6.1.2.1.1.2"), deviceOid("6.1.2.1.2.2"), deviceOid("6.1.2.1.3.2"),
+                                            deviceOid("6.1.2.1.4.2"), deviceOid("6.1.2.1.5.2")}));
   page->close();
   QVERIFY(page->isHidden());
 }
@@ -126,19 +117,17 @@ void TestStatusPages::failedReadsShowTheirMarkers()
   QVERIFY2(fx.start(R"({"errors": {"6.1.2.1.1.1": 5, "1.1.0": 5}, "set": {"6.1.2.1.1.2": "Lab-2.4GHz"}})"), qPrintable(fx.error()));
 
   {
-    TFM_DevInfo page;
-    page.show();
+    auto page = fx.open<TFM_DevInfo>();
     // No value came: display strings stay empty, the channel shows the marker.
-    QCOMPARE(texts(page, kBandA), QStringList({"", "(NULL)", "", "", ""}));
-    QTRY_COMPARE(texts(page, kBandG).first(), "Lab-2.4GHz");
+    QCOMPARE(texts(*page, kBandA), QStringList({"", "(NULL)", "", "", ""}));
+    QTRY_COMPARE(texts(*page, kBandG).first(), "Lab-2.4GHz");
     // The failure of a synchronous read is not reported on the page.
-    QCOMPARE(page.findChild<QStatusBar*>("StatusBar")->currentMessage(), "");
-    QCOMPARE(texts(page, {"Ed_Firmware"}), QStringList({"v2.10b03"}));
+    QCOMPARE(page->findChild<QStatusBar*>("StatusBar")->currentMessage(), "");
+    QCOMPARE(texts(*page, {"Ed_Firmware"}), QStringList({"v2.10b03"}));
   }
   {
-    TFM_HomeInformation page;
-    page.show();
-    QCOMPARE(texts(page, {"edtmodelname", "edtIPaddress"}), QStringList({"", "(NULL)"}));
+    auto page = fx.open<TFM_HomeInformation>();
+    QCOMPARE(texts(*page, {"edtmodelname", "edtIPaddress"}), QStringList({"", "(NULL)"}));
   }
   QVERIFY(fx.prompter.shown.isEmpty());
 }
@@ -149,35 +138,34 @@ void TestStatusPages::silentDeviceCostsOneTimeOut()
   // page sends nothing more in this opening, and says why.
   PageFixture fx;
   QVERIFY2(fx.start(R"({"silent": true})"), qPrintable(fx.error()));
-  TFM_DevInfo page;
-  page.show();
+  auto page = fx.open<TFM_DevInfo>();
 
   const QString bandA = deviceOid("6.1.2.1.1.1");
   const auto opening = fx.sim.journal();
   QVERIFY(!opening.isEmpty());
   for (const JournalEntry& entry : opening)
     QCOMPARE(oidsOf(entry).first(), bandA);
-  QCOMPARE(texts(page, kBandA), QStringList({"", "(NULL)", "", "", ""}));
+  QCOMPARE(texts(*page, kBandA), QStringList({"", "(NULL)", "", "", ""}));
   // Fields never read show nothing rather than a marker or a made-up value.
-  QCOMPARE(texts(page, {"Ed_Firmware", "Ed_GetIP", "Ed_IPaddr", "Ed_SubMask", "Ed_Gate"}),
+  QCOMPARE(texts(*page, {"Ed_Firmware", "Ed_GetIP", "Ed_IPaddr", "Ed_SubMask", "Ed_Gate"}),
            QStringList({"", "", "", "", ""}));
-  const QStringList macs = texts(page, kMacs);
+  const QStringList macs = texts(*page, kMacs);
   QCOMPARE(macs[1], macs[0]);
   QCOMPARE(macs[3], "");
   QCOMPARE(macs[5], "");
-  QCOMPARE(status(page), "The device did not answer. Nothing can be written until a read succeeds.");
+  QCOMPARE(status(*page), "The device did not answer. Nothing can be written until a read succeeds.");
   QVERIFY(fx.prompter.shown.isEmpty());
 
   // The operator's "Refresh" asks again; the page does not close while that
   // asynchronous read is under way.
   const int mark = fx.sim.mark();
-  QTest::mouseClick(page.findChild<QPushButton*>("Bt_Refg"), Qt::LeftButton);
-  page.reject();
-  QVERIFY(page.isVisible());
+  click(*page, "Bt_Refg");
+  page->reject();
+  QVERIFY(page->isVisible());
   QVERIFY(fx.sim.waitForEntries(mark + 1));
   QCOMPARE(oidsOf(fx.sim.entriesSince(mark).first()).first(), deviceOid("6.1.2.1.1.2"));
-  QTRY_VERIFY_WITH_TIMEOUT((page.reject(), page.isHidden()), 10000);
-  QCOMPARE(texts(page, kBandG), QStringList({"", "", "", "", ""}));
+  QTRY_VERIFY_WITH_TIMEOUT((page->reject(), page->isHidden()), 10000);
+  QCOMPARE(texts(*page, kBandG), QStringList({"", "", "", "", ""}));
 }
 
 QTEST_MAIN(TestStatusPages)
