@@ -207,17 +207,19 @@ void QxPage::setRequestsEnabled(bool enabled)
     owned.binding->Request.Enabled = enabled;
 }
 
+void QxPage::detachCompletions()
+{
+  for (Owned& owned : bindings_) {
+    owned.binding->disconnect(this);
+    owned.awaiting = false;
+    owned.done = nullptr;
+  }
+}
+
 void QxPage::releaseBindings()
 {
   // Nothing of the page may run while a binding waits for its answers.
-  for (Owned& owned : bindings_) {
-    QxSNMPRequest2Edits& b = *owned.binding;
-    b.disconnect(this);
-    owned.awaiting = false;
-    owned.done = nullptr;
-    b.OnReadDone = nullptr;
-    b.OnWriteDone = nullptr;
-  }
+  detachCompletions();
   setRequestsEnabled(false);
   // Nothing the page sent is awaited any more.
   outstanding_ = 0;
@@ -586,14 +588,7 @@ void QxPage::finishClose(int result)
 {
   closing_ = true;
   stopTimers();
-  for (Owned& owned : bindings_) {
-    QxSNMPRequest2Edits& b = *owned.binding;
-    b.disconnect(this);
-    owned.awaiting = false;
-    owned.done = nullptr;
-    b.OnReadDone = nullptr;
-    b.OnWriteDone = nullptr;
-  }
+  detachCompletions();
   setRequestsEnabled(false);
   QDialog::done(result);
   releaseBindings();

@@ -130,15 +130,6 @@ protected:
     return ref;
   }
 
-  // A binding as the page set it up before bindings were declared: created
-  // bare, never read with the page.
-  QxSNMPRequest2Edits& addBinding(qap::BindingSettings settings) { return declare(settings.notReadWithPage()); }
-  template <class Binding>
-  Binding& addBinding(qap::BindingSettings settings)
-  {
-    return declare<Binding>(settings.notReadWithPage());
-  }
-
   // ---- reading ---------------------------------------------------------------------
   // The page's opening, run from the event loop once the constructor has
   // finished: by default readPage().
@@ -234,6 +225,7 @@ private:
   void finishClose(int result);
   void stopTimers();
   void setRequestsEnabled(bool enabled);
+  void detachCompletions();
   void releaseBindings();
 
   std::vector<Owned> bindings_;

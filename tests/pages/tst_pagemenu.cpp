@@ -67,8 +67,8 @@ void TestPageMenu::menuOpensPage_data()
   QTest::newRow("System, System Setting") << "sySystemSetting1" << "TFM_Sytem" << "CB_Restart" << "Nothing" << true;
   QTest::newRow("Tool, SNTP") << "tSNTP1" << "TFM_SNTP" << "LabRSNTPTimeZone"
                               << "(GMT) Greenwich Mean Time : Dublin, Edinburgh, Lisbon, London" << true;
-  // The log is asked for once the transfer settings are read.
-  QTest::newRow("Status, Log, View Log") << "stViewLog1" << "TLogForm" << "FileNameEdit" << "LogFile.RD" << true;
+  // The log is asked for once the transfer settings are read, and arrives.
+  QTest::newRow("Status, Log, View Log") << "stViewLog1" << "TLogForm" << "panel0" << "Get OK!" << true;
   QTest::newRow("Status, Log, Log Setting") << "stLogSetting1" << "TLogSetForm" << "SysLevCeBox" << "checked" << true;
   QTest::newRow("Basic, Wireless, band a") << "bWireless1" << "TFM_Wirless" << "Ed_SSIDa" << "QAP-5100a" << true;
   QTest::newRow("Basic, Wireless, band g") << "bWireless1" << "TFM_Wirless" << "Ed_SSIDg" << "QAP-5100g" << true;
