@@ -80,6 +80,17 @@ QxSNMPCompletion QxSNMPRequest2Controls::completion(void (QxSNMPRequest2Controls
   };
 }
 
+void QxSNMPRequest2Controls::Abandon()
+{
+  if (!Busy)
+    return;
+  // The completions already handed to the request hold the old flag.
+  *alive_ = false;
+  alive_ = std::make_shared<bool>(true);
+  Busy = false;
+  MessageKind = 0;
+}
+
 QString QxSNMPRequest2Controls::FilterText()
 {
   if (!FilterSource || Filter.isEmpty())

@@ -56,6 +56,9 @@ public:
   // and `valueSource` narrow the write as the request's Write does.
   bool Apply(bool refreshAfter = true, bool collect = true, const QString& selection = {},
              const QStringList* valueSource = nullptr);
+  // Gives up the operation under way: its answer, when it comes, is
+  // dropped and no signal is emitted for it; the binding is free at once.
+  void Abandon();
   // The filter with the filter source's values put in, or the empty text.
   QString FilterText();
 

@@ -104,6 +104,8 @@ struct QxSnmpEngine::Impl {
     Completion completion;
     std::shared_ptr<std::optional<QxSnmpAnswer>> syncSlot;
     bool probe = false;  // an engine-ID discovery, not a request
+    qint64 sentAt = -1;   // clock time of the first transmission
+    bool resent = false;  // net-snmp sent it again: its answer times nothing
   };
 
   explicit Impl(QxSnmpEngine* owner) : q(owner)
@@ -127,6 +129,8 @@ struct QxSnmpEngine::Impl {
   QxSnmpEngine* q;
   QTimer timer;
   QElapsedTimer clock;
+  // Smoothed round trip of answered requests, per peer ("address:port"), in ms.
+  std::map<QString, double> roundTrips;
   qint64 armedDue = 0;  // clock time the timer fires at, while it is active
   netsnmp_large_fd_set scratchFds;
   Channel* lastChannel = nullptr;  // the channel of the previous send, checked first
@@ -457,6 +461,7 @@ struct QxSnmpEngine::Impl {
       }
     }
     logRequest(c, o.pdu);
+    o.sentAt = clock.elapsed();
     void* session = c.real.session;
     if (!snmp_sess_async_send(session, pdu, onNetsnmpEvent, reinterpret_cast<void*>(token))) {
       const int status = MapNetsnmpError(snmp_sess_session(session)->s_snmp_errno);
@@ -520,12 +525,16 @@ struct QxSnmpEngine::Impl {
 
   void onEvent(int op, netsnmp_pdu* pdu, uint64_t token)
   {
-    if (op == NETSNMP_CALLBACK_OP_CONNECT || op == NETSNMP_CALLBACK_OP_RESEND)
+    if (op == NETSNMP_CALLBACK_OP_CONNECT)
       return;  // not final
     const auto it = outstanding.find(token);
     if (it == outstanding.end())
       return;  // given up, or already answered (a Report is reported twice)
     Outstanding& o = it->second;
+    if (op == NETSNMP_CALLBACK_OP_RESEND) {
+      o.resent = true;
+      return;
+    }
     if (o.probe) {
       onDiscoveryEvent(op, pdu, it);
       return;
@@ -549,6 +558,7 @@ struct QxSnmpEngine::Impl {
       if (a.status == ENGINE_USM_UNKNOWN_ENGINEID)
         forgetEngine(*o.channel);
     } else if (pdu->command == SNMP_MSG_RESPONSE) {
+      noteRoundTrip(o);
       a.status = static_cast<int>(pdu->errstat);
       a.errorIndex = static_cast<int>(pdu->errindex);
       a.varbinds = VarbindsFromNetsnmp(pdu->variables, o.pdu.varbinds, names);
@@ -563,6 +573,17 @@ struct QxSnmpEngine::Impl {
     if (!pdu || pdu->command != SNMP_MSG_RESPONSE)
       a.varbinds = withoutValues(o.pdu.varbinds);
     finish(it, std::move(a));
+  }
+
+  // Only an answer to a request sent once tells how long the way is.
+  void noteRoundTrip(const Outstanding& o)
+  {
+    if (o.resent || o.sentAt < 0)
+      return;
+    const double sample = static_cast<double>(clock.elapsed() - o.sentAt);
+    const auto [it, first] = roundTrips.emplace(o.channel->peer, sample);
+    if (!first)
+      it->second += (sample - it->second) / 8;
   }
 
   // The agent has another engine ID than the one cached (it was replaced or
@@ -908,6 +929,12 @@ QxSnmpAnswer QxSnmpEngine::SendSync(const QxSnmpTarget& target, const QxSnmpPdu&
   if (!slot->has_value())
     return d->failedAnswer(ENGINE_TIMEOUT, target, pdu);
   return std::move(**slot);
+}
+
+int QxSnmpEngine::RoundTripMs(const QString& address, uint16_t port) const
+{
+  const auto it = d->roundTrips.find(address + QLatin1Char(':') + QString::number(port));
+  return it == d->roundTrips.end() ? -1 : static_cast<int>(it->second + 0.5);
 }
 
 void QxSnmpEngine::Post(std::function<void()> fn)

@@ -44,6 +44,11 @@ public:
   // asynchronous requests that arrive meanwhile are kept for their completions.
   QxSnmpAnswer SendSync(const QxSnmpTarget& target, const QxSnmpPdu& pdu);
 
+  // The smoothed round trip of the answers from an agent ("address", port),
+  // in milliseconds; answers to requests sent again do not count. -1 before
+  // the first answer.
+  int RoundTripMs(const QString& address, uint16_t port) const;
+
   // Runs `fn` later from the event loop, in order with answer deliveries.
   void Post(std::function<void()> fn);
 

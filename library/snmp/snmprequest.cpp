@@ -454,7 +454,9 @@ void QxSNMPRequest::onAnswer(const AsyncContext& context, const QxSnmpAnswer& an
   record.AgentAddress = answer.agentAddress;
   record.AgentPort = answer.agentPort;
   try {
-    if ((code == QX_OK && context.valuesExpected) || (code == QX_ERR_NOSUCHNAME && Vars.IsTable())) {
+    const bool stored = (code == QX_OK && context.valuesExpected) || (code == QX_ERR_NOSUCHNAME && Vars.IsTable())
+                        || (StoreFailedAnswers && context.valuesExpected && !Vars.IsTable());
+    if (stored) {
       const QxSnmpAnswer row = context.bulk && code == QX_OK ? firstBulkRow(context.requested, answer) : answer;
       processAnswer(row, context.requested, code, &record, nullptr);
     } else {

@@ -7,6 +7,7 @@
 #include "snmprequest.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace {
 
@@ -69,6 +70,25 @@ bool QxSnmpEventProcessor::IsRunning() const
   return engine && engine->PumpEnabled();
 }
 
+namespace {
+
+// The time-out of one attempt from the device's round trip: three of them
+// (0.4 s while none is known yet), at least 0.4 s and at most the request's own time-out, in steps of 0.2 s
+// (each distinct time-out is a session of its own in the engine).
+void adaptToTheDevice(QxSnmpTarget& target, int ownTimeout)
+{
+  constexpr int kLeast = 40;  // hundredths of a second
+  constexpr int kStep = 20;
+  const QxSnmpEngine* engine = QxSnmpEngine::Instance();
+  const int roundTrip = engine ? engine->RoundTripMs(target.address, target.port) : -1;
+  int timeout = roundTrip < 0 ? kLeast : (3 * roundTrip + 9) / 10;
+  timeout = (timeout + kStep - 1) / kStep * kStep;
+  target.timeout = std::clamp(timeout, std::min(kLeast, ownTimeout), std::max(ownTimeout, kLeast));
+  target.retries = QxSNMPRequest::kAdaptiveRetries;
+}
+
+}  // namespace
+
 QxSnmpTarget MakeTarget(const QxSNMPRequest& request)
 {
   QxSnmpTarget target;
@@ -77,6 +97,8 @@ QxSnmpTarget MakeTarget(const QxSNMPRequest& request)
   target.port = request.Port;
   target.retries = request.Retries;
   target.timeout = request.Timeout;
+  if (request.AdaptiveTimeout)
+    adaptToTheDevice(target, request.Timeout);
   if (request.Version == SNMP_V3) {
     target.version = SNMP_V3;
     if (request.SecurityModel != kUserBasedSecurityModel)

@@ -24,7 +24,8 @@ struct QxPage::Owned {
   bool readWithPage = true;
   bool rereadAfterWrite = true;
   bool lastReadFailed = false;
-  bool inPageRead = false;  // an asynchronous read of readPage() is out
+  bool inPageRead = false;  // a read of readPage() is out
+  bool waiting = false;     // read() or write() waits for its answer
   // A request sent with sendRead / sendWrite is out, and its completion.
   bool awaiting = false;
   bool awaitingWrite = false;
@@ -130,6 +131,13 @@ void QxPage::adopt(std::unique_ptr<QxSNMPRequest2Edits> binding, const qap::Bind
   if (s.timeout_.count() > 0)
     request.Timeout = qap::snmpTimeout(s.timeout_);
   request.Retries = s.command_ ? 0 : s.retries_;
+  // Plain values follow the device's round trip and are sent again when a
+  // datagram is lost; a command, or a request the device needs long to
+  // answer, keeps its declared time-out.
+  request.AdaptiveTimeout = !s.command_ && s.timeout_.count() == 0;
+  // The page reads its bindings together; one it waits for elsewhere shows
+  // what a failed read left, as a waiting read does.
+  request.StoreFailedAnswers = !s.asynchronous_;
   binding->SetStatusTarget(s.statusTarget_);
   // A time-out stops every later request of this opening, not only reads.
   request.Enabled = !silent_;
@@ -240,19 +248,21 @@ void QxPage::readPage()
     return;
   readingPage_ = true;
   updateBusy();
+  // The reads do not depend on each other: they go out together, and what
+  // depends on their values waits for afterReads().
   for (Owned& owned : bindings_) {
     if (!owned.readWithPage)
       continue;
     QxSNMPRequest2Edits& binding = *owned.binding;
     if (!binding.Request.Enabled)
       continue;
-    if (!binding.Asynchronous) {
-      guarded("read", [&binding] { binding.Refresh(); });
-      continue;
-    }
     // A read still out brings the values as well.
-    if (!binding.Busy)
+    if (!binding.Busy) {
+      const bool asynchronous = binding.Asynchronous;
+      binding.Asynchronous = true;
       guarded("read", [&binding] { binding.Refresh(); });
+      binding.Asynchronous = asynchronous;
+    }
     if (binding.Busy && !owned.inPageRead) {
       owned.inPageRead = true;
       ++pageReads_;
@@ -288,6 +298,7 @@ void QxPage::noteRead(Owned& owned, const QxSNMPError& result)
     silent_ = true;
     awaitingGoodRead_ = true;
     setRequestsEnabled(false);
+    abandonOutstanding(owned);
     showStatus(qap::texts::DeviceSilent);
   } else if (!failed) {
     awaitingGoodRead_ = false;
@@ -295,6 +306,37 @@ void QxPage::noteRead(Owned& owned, const QxSNMPError& result)
     qCDebug(lcPageBase).noquote() << objectName() << "read failed:" << result.Message;
     showStatus(FormatStatusLine(0, result.Message, owned.binding->Request.Vars.Name, QTime::currentTime()));
   }
+}
+
+void QxPage::abandonOutstanding(const Owned& timedOut)
+{
+  // One time-out an opening: the page's other requests to the silent
+  // device are not waited for (their answers are dropped), so the page
+  // settles at once instead of after the longest of their time-outs.
+  QxSNMPError silent;
+  silent.Code = QX_ERR_TIMEOUT;
+  silent.Message = qap::texts::DeviceSilent;
+  std::vector<Done> completions;
+  for (Owned& owned : bindings_) {
+    if (&owned == &timedOut || owned.waiting || !owned.binding->Busy)
+      continue;
+    owned.binding->Abandon();
+    owned.lastReadFailed = true;
+    if (owned.inPageRead) {
+      owned.inPageRead = false;
+      --pageReads_;
+    }
+    if (owned.awaiting) {
+      owned.awaiting = false;
+      --outstanding_;
+      if (owned.done)
+        completions.push_back(std::exchange(owned.done, nullptr));
+    }
+  }
+  for (const Done& done : completions)
+    guarded("completion", [&done, &silent] { done({true, silent}); });
+  if (readingPage_ && pageReads_ == 0 && !timedOut.inPageRead)
+    finishPageRead();
 }
 
 void QxPage::finished(QxSNMPRequest2Controls* binding, bool write, const QxSNMPError& result)
@@ -320,6 +362,10 @@ void QxPage::finished(QxSNMPRequest2Controls* binding, bool write, const QxSNMPE
     owned = ownedOf(binding);
     if (owned && owned->inPageRead) {
       owned->inPageRead = false;
+      // A binding the page waits for shows what a failed read left in its
+      // variables ("(NULL)" where no value came), as its waiting read does.
+      if (result.Code != QX_OK && !owned->binding->Asynchronous && !owned->binding->Request.Vars.IsTable())
+        guarded("failed read", [owned] { owned->binding->FillControls(); });
       if (--pageReads_ == 0)
         finishPageRead();
     }
@@ -362,6 +408,8 @@ bool QxPage::waitFor(QxSNMPRequest2Edits& binding, bool write, const qap::Only& 
   if (closing_ || !binding.Request.Enabled)
     return false;
   Owned* owned = ownedOf(&binding);
+  if (owned)
+    owned->waiting = true;
   const bool asynchronous = binding.Asynchronous;
   binding.Asynchronous = false;
   bool ok = false;
@@ -378,6 +426,8 @@ bool QxPage::waitFor(QxSNMPRequest2Edits& binding, bool write, const qap::Only& 
     ok = false;
   }
   binding.Asynchronous = asynchronous;
+  if ((owned = ownedOf(&binding)))
+    owned->waiting = false;
   return ok;
 }
 

@@ -134,9 +134,8 @@ protected:
   // The page's opening, run from the event loop once the constructor has
   // finished: by default readPage().
   virtual void opening() { readPage(); }
-  // Reads every binding declared to be read with the page, in declaration
-  // order: a synchronous one waits for its answer, asynchronous ones go out
-  // together; afterReads() runs once all are in.
+  // Reads every binding declared to be read with the page, all at once (the
+  // reads do not depend on each other); afterReads() runs once all are in.
   void readPage();
   // "Refresh": reads are sent again after a time-out, then readPage().
   void refreshPage();
@@ -215,6 +214,7 @@ private:
   void startOpening();
   void finished(QxSNMPRequest2Controls* binding, bool write, const QxSNMPError& result);
   void noteRead(Owned& owned, const QxSNMPError& result);
+  void abandonOutstanding(const Owned& timedOut);
   void finishPageRead();
   void startRequest(QxSNMPRequest2Edits& binding, bool write, const qap::Only& only, const qap::Values& values,
                     Done done);
@@ -235,7 +235,7 @@ private:
   ReadFailure readFailure_ = ReadFailure::DisableApply;
   CloseRule closeRule_ = CloseRule::RefuseWhileBusy;
   int outstanding_ = 0;   // requests sent with a completion, not yet ended
-  int pageReads_ = 0;     // asynchronous reads of readPage() not yet in
+  int pageReads_ = 0;     // reads of readPage() not yet in
   bool readingPage_ = false;
   int holds_ = 0;
   QString holdReason_;

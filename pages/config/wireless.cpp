@@ -206,9 +206,15 @@ void TFM_Wirless::connectRadiusMirrors()
   for (const auto& edits : radiusEdits_) {
     for (size_t field = 0; field < edits.size(); ++field) {
       connect(edits[field], &QLineEdit::textChanged, this, [this, field](const QString& text) {
+        // One change is passed on once: an edit whose input rule puts a
+        // different text back must not send the others round in circles.
+        if (mirroringRadius_)
+          return;
+        mirroringRadius_ = true;
         for (const auto& others : radiusEdits_)
           if (others[field]->text() != text)
             others[field]->setText(text);
+        mirroringRadius_ = false;
       });
     }
   }

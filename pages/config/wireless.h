@@ -125,6 +125,7 @@ private:
   qap::PerBand<ReadState> read_;
   // The RADIUS server shown in four places: the bound edits first.
   std::vector<std::array<QLineEdit*, 3>> radiusEdits_;
+  bool mirroringRadius_ = false;
 
   // Declared in the constructor, owned by the page base.
   QxSNMPRequest2Edits* band_ = nullptr;

@@ -150,6 +150,7 @@ void TestGroupPage::refreshAfterSilenceEnablesApply()
 
   fx.sim.resume();
   click(*page, "Bt_Refresh");
+  QVERIFY(waitUntilSettled(*page));
   QVERIFY(isEnabled(*page, "Bt_Apply"));
   QCOMPARE(text(*page, "Ed_UsrL"), "20");
   QCOMPARE(setsOf(fx.sim.journal()).size(), 0);

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -227,16 +228,16 @@ void TestPageBase::silentDeviceCostsOneTimeOut()
   options.asynchronous = false;
   options.timeout = 200ms;
   ProbePage page(options);
-  page.limit->setText("untouched");
   page.show();
   QVERIFY(waitUntilSettled(page));
 
-  // The first read and its one retry, nothing else.
+  // The three reads went out together, each with its one retry; nothing else.
   const auto sent = fx.sim.journal();
-  QCOMPARE(sent.size(), 2);
+  QCOMPARE(sent.size(), 6);
+  QMap<QString, int> asked;
   for (const JournalEntry& entry : sent)
-    QCOMPARE(oidsOf(entry), QStringList({deviceOid("3.3.1.0")}));
-  QCOMPARE(page.limit->text(), "untouched");
+    ++asked[oidsOf(entry).join(' ')];
+  QCOMPARE(asked, (QMap<QString, int>{{deviceOid("3.3.1.0"), 2}, {deviceOid("3.3.2.0"), 2}, {deviceOid("3.3.4.0"), 2}}));
   QVERIFY(page.deviceSilent());
   QCOMPARE(page.statusText(), qap::texts::DeviceSilent);
   QVERIFY(!page.apply->isEnabled());
@@ -250,7 +251,7 @@ void TestPageBase::silentDeviceCostsOneTimeOut()
     QCOMPARE(outcome.result.Message, qap::texts::DeviceSilent);
   });
   QCOMPARE(completions, 1);
-  QCOMPARE(fx.sim.journal().size(), 2);
+  QCOMPARE(fx.sim.journal().size(), 6);
   QVERIFY(page.settled());
 }
 

@@ -138,16 +138,19 @@ void TestPageMenu::menuOpensPage()
 void TestPageMenu::mainWindowLivesWhileAPageWaits_data()
 {
   QTest::addColumn<QString>("item");
-  // Pages whose opening waits for answers before its next step.
-  QTest::newRow("Basic, Wireless") << "bWireless1";
-  QTest::newRow("Basic, LAN") << "bLan1";
-  QTest::newRow("Advanced, Performance") << "adPerformance1";
-  QTest::newRow("Status, Indication") << "stIndication1";
+  QTest::addColumn<QString>("apply");
+  // Apply waits for each write before the next; the Indication page's
+  // opening waits for the partners' trigger before it walks their table.
+  QTest::newRow("Basic, Wireless, Apply") << "bWireless1" << "Bt_Apply";
+  QTest::newRow("Advanced, Performance, Apply") << "adPerformance1" << "Bt_Apply_a";
+  QTest::newRow("Tool, Administrator Settings, Apply") << "tAdmin2" << "OK";
+  QTest::newRow("Status, Indication, opening") << "stIndication1" << "";
 }
 
 void TestPageMenu::mainWindowLivesWhileAPageWaits()
 {
   QFETCH(QString, item);
+  QFETCH(QString, apply);
   // A device 300 ms away.
   SimulatorFixture slow;
   SimulatorFixture::Options options;
@@ -194,22 +197,30 @@ void TestPageMenu::mainWindowLivesWhileAPageWaits()
     }
   });
   blink->start();
-  QTimer closer;
-  connect(&closer, &QTimer::timeout, this, [&] {
-    if (page && page->settled())
-      page->close();
+  // Once the page has read the device: Apply (a step that waits), then close.
+  bool applied = apply.isEmpty();
+  QTimer driver;
+  connect(&driver, &QTimer::timeout, this, [&] {
+    if (!page || !page->settled())
+      return;
+    if (!applied) {
+      applied = true;
+      click(*page, apply);
+      return;
+    }
+    page->close();
   });
-  closer.start(100);
+  driver.start(100);
   auto* action = form.findChild<QAction*>(item);
   QVERIFY(action);
   action->trigger();
 
+  QVERIFY(applied);
   QVERIFY(page.isNull());
   QVERIFY2(ticksWhileWaiting > 0, "the main window stood still while the page waited");
   QCOMPARE(pageTicksWhileWaiting, 0);
   QVERIFY(closeTried);
   QVERIFY(!closedDuringWait);
-  QVERIFY(prompter.shown.isEmpty());
 }
 
 QTEST_MAIN(TestPageMenu)

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QSet>
 #include <QTest>
 #include <memory>
 
@@ -134,27 +135,33 @@ void TestStatusPages::failedReadsShowTheirMarkers()
 
 void TestStatusPages::silentDeviceCostsOneTimeOut()
 {
-  // The first synchronous read (band a) waits out its time-out; after it the
-  // page sends nothing more in this opening, and says why.
+  // The opening reads go out together and wait out one time-out; after it
+  // the page sends nothing more in this opening, and says why.
   PageFixture fx;
   QVERIFY2(fx.start(R"({"silent": true})"), qPrintable(fx.error()));
   auto page = fx.open<TFM_DevInfo>();
 
-  const QString bandA = deviceOid("6.1.2.1.1.1");
+  const QStringList openingReads{deviceOid("6.1.2.1.1.1"), deviceOid("6.1.2.1.1.2"), deviceOid("6.1.1.1.0")};
   const auto opening = fx.sim.journal();
   QVERIFY(!opening.isEmpty());
+  QSet<QString> asked;
   for (const JournalEntry& entry : opening)
-    QCOMPARE(oidsOf(entry).first(), bandA);
-  QCOMPARE(texts(*page, kBandA), QStringList({"", "(NULL)", "", "", ""}));
-  // Fields never read show nothing rather than a marker or a made-up value.
-  QCOMPARE(texts(*page, {"Ed_Firmware", "Ed_GetIP", "Ed_IPaddr", "Ed_SubMask", "Ed_Gate"}),
-           QStringList({"", "", "", "", ""}));
+    asked.insert(oidsOf(entry).first());
+  QCOMPARE(asked, QSet<QString>(openingReads.begin(), openingReads.end()));
+  const int afterOpening = fx.sim.mark();
+  // No value came: the read that timed out first shows the no-value marker
+  // where a text has none, the others are given up and show nothing; no
+  // field ever shows a made-up value.
+  for (const QString& shown : texts(*page, kBandA + QStringList{"Ed_Firmware", "Ed_GetIP", "Ed_IPaddr", "Ed_SubMask", "Ed_Gate"}))
+    QVERIFY2(shown.isEmpty() || shown == "(NULL)", qPrintable(shown));
   const QStringList macs = texts(*page, kMacs);
   QCOMPARE(macs[1], macs[0]);
   QCOMPARE(macs[3], "");
   QCOMPARE(macs[5], "");
   QCOMPARE(status(*page), "The device did not answer. Nothing can be written until a read succeeds.");
   QVERIFY(fx.prompter.shown.isEmpty());
+  QTest::qWait(300);
+  QCOMPARE(fx.sim.entriesSince(afterOpening).size(), 0);
 
   // The operator's "Refresh" asks again; the page does not close while that
   // asynchronous read is under way.
