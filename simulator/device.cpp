@@ -510,17 +510,28 @@ void Device::transferConfiguration(quint16 command, Done done)
         return;
     }
     ++m_transfers;
-    TftpTransfer::read(server, m_settings.tftpPort, file, {m_scenario.tftpTimeoutMs, m_scenario.tftpAttempts},
-                       [this, done, file](bool ok, const QByteArray &data, const QString &error) {
-                           --m_transfers;
-                           const auto values = ok ? parseConfigurationDocument(data) : std::nullopt;
-                           if (values)
-                               m_pendingConfiguration = values;
-                           addLog(QStringLiteral("SYSACT"), values ? QStringLiteral("Configuration file %1 received").arg(file)
-                                                                   : QStringLiteral("Configuration file %1 not received: %2").arg(file, ok ? QStringLiteral("not a configuration") : error));
-                           operationFinished(done, values ? 0 : genErr);
-                       },
-                       this);
+    afterStartDelay([this, server, file, done] {
+        TftpTransfer::read(server, m_settings.tftpPort, file, {m_scenario.tftpTimeoutMs, m_scenario.tftpAttempts},
+                           [this, done, file](bool ok, const QByteArray &data, const QString &error) {
+                               --m_transfers;
+                               const auto values = ok ? parseConfigurationDocument(data) : std::nullopt;
+                               if (values)
+                                   m_pendingConfiguration = values;
+                               addLog(QStringLiteral("SYSACT"), values ? QStringLiteral("Configuration file %1 received").arg(file)
+                                                                       : QStringLiteral("Configuration file %1 not received: %2").arg(file, ok ? QStringLiteral("not a configuration") : error));
+                               operationFinished(done, values ? 0 : genErr);
+                           },
+                           this);
+    });
+}
+
+void Device::afterStartDelay(std::function<void()> start)
+{
+    if (m_scenario.tftpStartDelayMs <= 0) {
+        start();
+        return;
+    }
+    QTimer::singleShot(m_scenario.tftpStartDelayMs, this, std::move(start));
 }
 
 void Device::deliverFile(const QString &serverOid, const QString &fileOid, const QByteArray &content, Done done)
@@ -537,12 +548,14 @@ void Device::deliverFile(const QString &serverOid, const QString &fileOid, const
         return;
     }
     ++m_transfers;
-    TftpTransfer::write(server, m_settings.tftpPort, file, content, {m_scenario.tftpTimeoutMs, m_scenario.tftpAttempts},
-                        [this, done](bool ok, const QByteArray &, const QString &) {
-                            --m_transfers;
-                            operationFinished(done, ok ? 0 : genErr);
-                        },
-                        this);
+    afterStartDelay([this, server, file, content, done] {
+        TftpTransfer::write(server, m_settings.tftpPort, file, content, {m_scenario.tftpTimeoutMs, m_scenario.tftpAttempts},
+                            [this, done](bool ok, const QByteArray &, const QString &) {
+                                --m_transfers;
+                                operationFinished(done, ok ? 0 : genErr);
+                            },
+                            this);
+    });
 }
 
 QByteArray Device::zoneList() const

@@ -87,6 +87,8 @@ private:
     bool transferTarget(const QString &serverOid, const QString &fileOid, QHostAddress &server, QString &file) const;
     void transferConfiguration(quint16 command, Done done);
     void deliverFile(const QString &serverOid, const QString &fileOid, const QByteArray &content, Done done);
+    // Opens a transfer, after the scenario's start delay.
+    void afterStartDelay(std::function<void()> start);
     void updateFromFtp(bool firmware, Done done);
     QByteArray configurationFile() const;
     void operationStarted();

@@ -248,6 +248,7 @@ QString Scenario::load(const QString &path, ObjectStore &store)
     tftpTimeoutMs = tftp.value(QStringLiteral("timeoutMs")).toInt(tftpTimeoutMs);
     tftpAttempts = tftp.value(QStringLiteral("attempts")).toInt(tftpAttempts);
     tftpDeliver = tftp.value(QStringLiteral("deliver")).toBool(tftpDeliver);
+    tftpStartDelayMs = tftp.value(QStringLiteral("startDelayMs")).toInt(tftpStartDelayMs);
     maskedKeys = root.value(QStringLiteral("maskedKeys")).toBool(false);
     const QJsonValue configBytes = root.value(QStringLiteral("configFile")).toObject().value(QStringLiteral("bytes"));
     if (!configBytes.isUndefined()) {

@@ -29,6 +29,7 @@ struct Scenario {
     int tftpAttempts = 5;                // transmissions of one packet before the transfer fails
     ClientSchedule clientSchedule;       // client tables of successive collections
     bool tftpDeliver = true;             // false: file requests are acknowledged, nothing is sent
+    int tftpStartDelayMs = 0;            // how long the device waits before it opens a transfer
     LogScenario log;                     // the log's lines and the size of the delivered log file
     bool maskedKeys = false;             // WEP keys read as asterisks; writing those keeps the key
     qsizetype configFileBytes = -1;      // size of the configuration file the device sends; -1: natural

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 using namespace std::chrono_literals;
 
@@ -40,7 +41,7 @@ TFM_CfgFile::TFM_CfgFile(QWidget* parent) : QxConfigTransferPage(parent), ui_(st
   faded.setColor(QPalette::Base, faded.color(QPalette::Button));
   ui_->Ed_SaveFile->setPalette(faded);
 
-  upgrade_ = &declare(qap::table(kUpgradeTable).synchronous().timeout(kUpgradeTimeout).command());
+  upgrade_ = &declare(qap::table(kUpgradeTable).timeout(kUpgradeTimeout).command());
 
   connect(ui_->Bt_Browse, &QPushButton::clicked, this, &TFM_CfgFile::Bt_BrowseClick);
   connect(ui_->Bt_SavBrw, &QPushButton::clicked, this, &TFM_CfgFile::Bt_SavBrwClick);
@@ -95,13 +96,41 @@ void TFM_CfgFile::Bt_OKClick()
 
 void TFM_CfgFile::finishUpdate(bool transferred)
 {
-  if (!transferred || !write(*upgrade_, qap::Only{0}, qap::Values{QStringLiteral("Configsave")})) {
+  // The person stopped the transfer: the status says so, and the device is
+  // not asked to take over a file it may have only in part.
+  if (transferStopped())
+    return;
+  if (!transferred) {
+    closeTransferWait();
     tellFailure(kUpdateFailed);
     return;
   }
-  TFM_Waiting waiting;
-  waiting.setRestartText(QStringLiteral("Waiting for reboot..."));
-  waiting.exec();
+  // The same dialog goes on: the device takes the file over, then restarts.
+  QPointer<TFM_Waiting> waiting = takeTransferWait();
+  if (!waiting) {
+    waiting = new TFM_Waiting(this);
+    waiting->setRestartLinesVisible(false);
+    waiting->show();
+  }
+  connect(waiting, &QDialog::finished, waiting, &QObject::deleteLater);
+  waiting->setBytesSource({});
+  waiting->setActivity(QStringLiteral("The device is taking the configuration file over; it restarts once it is done."));
+  waiting->waitForAnswer(kUpgradeTimeout);
+  waiting->refuseLeave(QStringLiteral("This wait cannot be stopped: the device is writing the new settings, and a "
+                                      "request sent to it meanwhile could leave it with only part of them."));
+  sendWrite(*upgrade_, qap::Only{0}, qap::Values{QStringLiteral("Configsave")},
+            [this, waiting](const qap::Outcome& outcome) {
+              if (!outcome.ok()) {
+                if (waiting)
+                  waiting->finish();
+                tellFailure(kUpdateFailed);
+                return;
+              }
+              if (!waiting)
+                return;
+              waiting->waitForRestart();
+              waiting->setRestartText(QStringLiteral("Waiting for reboot..."));
+            });
 }
 
 void TFM_CfgFile::Bt_UploadClick()

@@ -7,6 +7,7 @@
 #include "pickserveraddress.h"
 #include "prompter.h"
 #include "request2edits.h"
+#include "wait.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -51,6 +52,23 @@ const QString kPathError = QStringLiteral("The file path is error.");
 const QString kSaveFailed = QStringLiteral("Fail to save the configuration file!");
 const QString kSaved = QStringLiteral("The configuration file saved successfully!");
 const QString kOfferCaption = QStringLiteral("Configuration File");
+
+// The transfer's waiting dialog.
+const QString kDeviceSends = QStringLiteral("The device is sending its configuration file to this computer (TFTP).");
+const QString kDeviceFetches =
+    QStringLiteral("The device is fetching the configuration file from this computer (TFTP).");
+const QString kFileMoved = QStringLiteral("The whole file has moved; waiting for the device to confirm the transfer.");
+const QString kFileNotMoved =
+    QStringLiteral("The transfer ended without the whole file; waiting for the device's answer.");
+const QString kLastPackets = QStringLiteral("The device reports the transfer done; waiting for the last of the file.");
+const QString kStopTransfer = QStringLiteral("&Stop the transfer");
+const QString kStopSaveNote =
+    QStringLiteral("Stopping refuses the device's file from now on; nothing is saved on this computer.");
+const QString kStopUpdateNote =
+    QStringLiteral("Stopping withdraws the file from the device; it is not asked to take anything over.");
+const QString kStoppedSave = QStringLiteral("Transfer stopped: nothing was saved.");
+const QString kStoppedUpdate = QStringLiteral("Transfer stopped: the device was not asked to take the file over.");
+const QString kUntilAnswer = QStringLiteral(" The page is ready again once the device answers.");
 
 QString deviceAddress()
 {
@@ -149,24 +167,96 @@ bool QxConfigTransferPage::startTransfer(const QString& command, const QString& 
   running_ = holdBusy(QStringLiteral("the device is moving its configuration file"));
   ended_ = std::move(ended);
   commandAnswered_.reset();
+  const bool put = command == kPut;
+  stopped_ = false;
+  stoppedText_ = put ? kStoppedSave : kStoppedUpdate;
+  stoppedWaitingText_ = stoppedText_ + kUntilAnswer;
   sendWrite(*command_, qap::Only{0}, qap::Values{command}, [this](const qap::Outcome& outcome) {
     if (!outcome.ok())
       qCInfo(lcCfgFile).noquote() << "tftpcommand failed:" << outcome.result.Message;
     commandAnswered_ = outcome.ok();
+    // Unless the page has moved on since, the stop is complete now.
+    if (stopped_ && statusText() == stoppedWaitingText_)
+      showStatus(stoppedText_);
     settle();
   });
+  // Nothing went out: the outcome is known already.
+  if (ended_)
+    showTransferWait(put);
   return true;
+}
+
+void QxConfigTransferPage::showTransferWait(bool put)
+{
+  auto* waiting = new TFM_Waiting(this);
+  waiting->setRestartLinesVisible(false);
+  waiting->setActivity(put ? kDeviceSends : kDeviceFetches);
+  waiting->waitForAnswer(kLongestTransfer);
+  waiting->setBytesSource([this] { return transfer_ ? transfer_->bytes() : 0; });
+  waiting->allowLeave(kStopTransfer, put ? kStopSaveNote : kStopUpdateNote, [this] { leaveTransfer(); });
+  waiting_ = waiting;
+  waiting->show();
+}
+
+void QxConfigTransferPage::noteTransferProgress()
+{
+  if (!waiting_ || !transfer_)
+    return;
+  if (commandAnswered_) {
+    if (*commandAnswered_ && transfer_->isWaiting())
+      waiting_->setActivity(kLastPackets);
+    return;
+  }
+  if (transfer_->state() == qap::PageTransfer::State::Complete)
+    waiting_->setActivity(kFileMoved);
+  else if (!transfer_->isWaiting())
+    waiting_->setActivity(kFileNotMoved);
+}
+
+void QxConfigTransferPage::leaveTransfer()
+{
+  if (!ended_)
+    return;
+  qCInfo(lcCfgFile) << "the person stopped waiting for the transfer";
+  stopped_ = true;
+  if (transfer_ && transfer_->isWaiting())
+    transfer_->cancel();
+  // The dialog has closed itself.
+  if (waiting_)
+    waiting_->deleteLater();
+  waiting_ = nullptr;
+  running_.release();
+  // The device's answer keeps the page busy until it comes.
+  showStatus(commandAnswered_ ? stoppedText_ : stoppedWaitingText_);
+  std::exchange(ended_, nullptr)(false);
+}
+
+TFM_Waiting* QxConfigTransferPage::takeTransferWait()
+{
+  return std::exchange(handedOver_, nullptr);
+}
+
+void QxConfigTransferPage::closeTransferWait()
+{
+  if (TFM_Waiting* waiting = takeTransferWait()) {
+    waiting->finish();
+    waiting->deleteLater();
+  }
 }
 
 void QxConfigTransferPage::settle()
 {
-  if (!ended_ || !commandAnswered_)
+  if (!ended_ || !commandAnswered_) {
+    noteTransferProgress();
     return;
+  }
   // The device has answered; the server's report of the last packet is due
   // at the same moment (its own time-outs and the longest wait bound it). A
   // transfer that never began will not end here: the file went elsewhere.
-  if (*commandAnswered_ && transfer_->isWaiting() && transfer_->hasStarted())
+  if (*commandAnswered_ && transfer_->isWaiting() && transfer_->hasStarted()) {
+    noteTransferProgress();
     return;
+  }
   const bool transferred = *commandAnswered_ && transfer_->state() == qap::PageTransfer::State::Complete;
   if (*commandAnswered_ && !transferred)
     qCInfo(lcCfgFile).noquote() << "the device answered, but the transfer ended" << transfer_->state()
@@ -175,7 +265,9 @@ void QxConfigTransferPage::settle()
   if (transfer_->isWaiting())
     transfer_->cancel();
   running_.release();
+  handedOver_ = std::exchange(waiting_, nullptr);
   std::exchange(ended_, nullptr)(transferred);
+  closeTransferWait();
 }
 
 bool QxConfigTransferPage::saveConfiguration(const QString& path, QWidget* field, const Ended& saved)
@@ -207,11 +299,18 @@ bool QxConfigTransferPage::saveConfiguration(const QString& path, QWidget* field
 
 void QxConfigTransferPage::saveEnded(const QString& path, const QString& name, bool transferred, const Ended& saved)
 {
+  closeTransferWait();
   const auto failed = [&] {
     tellFailure(kSaveFailed);
     if (saved)
       saved(false);
   };
+  // The person stopped it: the status says so, no box.
+  if (stopped_) {
+    if (saved)
+      saved(false);
+    return;
+  }
   if (!transferred)
     return failed();
   // The received file replaces the operator's file only as a whole.

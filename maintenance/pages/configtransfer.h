@@ -5,7 +5,11 @@
 // device fetch a file the server offers, "Put" has it deliver its own file.
 // A transfer counts as done only when the device has answered the command
 // and the server has reported that very transfer complete; until then the
-// page is busy (its writing controls disabled, it stays open).
+// page is busy (its writing controls disabled, it stays open) and the
+// waiting dialog shows what moves, for how long and how many bytes. The
+// person may stop waiting: the file is withdrawn from the server (a request
+// for it is refused, a transfer under way cancelled at its next packet) and
+// nothing of the transfer follows when the device answers after all.
 //
 // Saving the device's configuration file to a local file is one sequence
 // here: the configuration file page's Save, and the backup that the firmware
@@ -15,6 +19,7 @@
 
 #include "page.h"
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +28,7 @@ namespace qap {
 class PageTransfer;
 }
 class QxSNMPRequest2Edits;
+class TFM_Waiting;
 
 class QxConfigTransferPage : public QxPage {
   Q_OBJECT
@@ -79,10 +85,28 @@ protected:
   // The outcome box of a failed transfer, caption "ERROR".
   void tellFailure(const QString& text);
 
+  // Whether the person stopped waiting for the last transfer: its Ended then
+  // runs at once with false, and nothing of the transfer follows.
+  bool transferStopped() const { return stopped_; }
+  // While a transfer's Ended runs: its waiting dialog, handed over for a
+  // wait that follows (the device taking the file over). A dialog not taken
+  // closes when Ended returns.
+  TFM_Waiting* takeTransferWait();
+  // While a transfer's Ended runs: closes its waiting dialog now (before an
+  // outcome box).
+  void closeTransferWait();
+
 private:
   // Acts once both the device's answer and the server's report are in.
   void settle();
   void saveEnded(const QString& path, const QString& name, bool transferred, const Ended& saved);
+  // The waiting dialog of a transfer: what moves, the bytes so far, and the
+  // offer to stop.
+  void showTransferWait(bool put);
+  // What the dialog says once one of the two outcomes is in.
+  void noteTransferProgress();
+  // The person stops waiting: the file is withdrawn, the transfer ends here.
+  void leaveTransfer();
 
   // Declared in the constructor, owned by the page base.
   QxSNMPRequest2Edits* target_;
@@ -93,4 +117,13 @@ private:
   BusyHold running_;
   Ended ended_;
   std::optional<bool> commandAnswered_;
+  bool stopped_ = false;
+  // What the status says of a stopped transfer, without and with the note
+  // that the device's answer is still out.
+  QString stoppedText_;
+  QString stoppedWaitingText_;
+  // The transfer's waiting dialog (a child of the page) while it is shown,
+  // and while its Ended runs.
+  QPointer<TFM_Waiting> waiting_;
+  QPointer<TFM_Waiting> handedOver_;
 };

@@ -58,8 +58,6 @@ constexpr auto kFirmwareTimeout = 150s;
 constexpr auto kCertificateTimeout = 300s;
 // Between the device's "done" and the restart it is asked for.
 constexpr int kRestartDelayMs = 1000;
-// The firmware waiting dialog counts long enough for any download; the outcome shortens it.
-constexpr int kDownloadCount = 500;
 constexpr int kRestartCount = 50;
 
 // What the device stores of each text.
@@ -69,6 +67,22 @@ constexpr int kFileLength = 255;
 const QString kInvalidServer = QStringLiteral("Please input valid IP Address for FTP Server.");
 const QString kFormatError = QStringLiteral("File format error! Please try again.");
 const QString kEmptyFile = QStringLiteral("Empty file is not accepted!");
+
+// What the waiting dialog says while the device works on an update.
+const QString kFetchingFirmware =
+    QStringLiteral("The device is fetching the firmware from the FTP server and writing it to its memory.");
+const QString kFlashing = QStringLiteral(
+    "This wait cannot be stopped: the device is writing the new firmware, and a restart or a request sent to it "
+    "meanwhile could leave it unable to start. The wait ends with the device's answer.");
+const QString kFirmwareTaken = QStringLiteral("The device has the new firmware; it is asked to restart in a moment.");
+const QString kAboutToRestart =
+    QStringLiteral("This wait cannot be stopped until the device has been asked to restart with its new firmware.");
+const QString kFirmwareNotTaken = QStringLiteral("The device did not take the firmware.");
+const QString kFetchingCertificate = QStringLiteral(
+    "The device is fetching the SSL certificate and its key from the FTP server and installing them.");
+const QString kInstalling = QStringLiteral(
+    "This wait cannot be stopped: the device is installing the certificate, and a restart or a request sent to it "
+    "meanwhile could leave it without a working one. The wait ends with the device's answer.");
 
 QString tooLong(const QString& what, int length)
 {
@@ -163,9 +177,12 @@ void TFM_Firmware::Bt_UploadClick()
   waiting.setRestartText(QStringLiteral("Updating firmware file...!"));
   waiting.setWaitText(QStringLiteral("Please wait ...."));
   waiting.setCountVisible(false);
-  waiting.setCount(kDownloadCount);
+  // The count stands still: the device's answer ends the download.
+  waiting.setActivity(kFetchingFirmware);
+  waiting.waitForAnswer(kFirmwareTimeout);
+  waiting.refuseLeave(kFlashing);
   waiting_ = &waiting;
-  startUpdate(ftp, *firmware_, qap::Only{ImageNameVar, FirmwareUpdateVar},
+  startUpdate(ftp, *firmware_, kFirmwareTimeout, qap::Only{ImageNameVar, FirmwareUpdateVar},
               qap::Values{image, QStringLiteral("firmwareupgrade")},
               [this](const qap::Outcome& outcome) { firmwareAnswered(outcome); });
   if (update_.active() || waiting.count() > 1)
@@ -195,22 +212,35 @@ void TFM_Firmware::Bt_CUploadClick()
 
   showStatus(QStringLiteral("Load file, please wait...!"));
   update_ = holdBusy(QStringLiteral("the device is fetching a certificate"));
-  startUpdate(ftpEntries(), *certificate_, qap::Only{CertificateNameVar, KeyNameVar, CertificateUpdateVar},
+  auto* waiting = new TFM_Waiting(this);
+  connect(waiting, &QDialog::finished, waiting, &QObject::deleteLater);
+  waiting->setRestartLinesVisible(false);
+  waiting->setActivity(kFetchingCertificate);
+  waiting->waitForAnswer(kCertificateTimeout);
+  waiting->refuseLeave(kInstalling);
+  waiting_ = waiting;
+  waiting->show();
+  startUpdate(ftpEntries(), *certificate_, kCertificateTimeout,
+              qap::Only{CertificateNameVar, KeyNameVar, CertificateUpdateVar},
               qap::Values{ui_->EDT_Certificate->text(), ui_->EDT_Key->text(), QStringLiteral("sslcertupdate")},
               [this](const qap::Outcome& outcome) { certificateAnswered(outcome); });
 }
 
-void TFM_Firmware::startUpdate(const qap::Values& ftp, QxSNMPRequest2Edits& update, const qap::Only& vars,
-                               const qap::Values& values, Done done)
+void TFM_Firmware::startUpdate(const qap::Values& ftp, QxSNMPRequest2Edits& update,
+                               std::chrono::milliseconds timeout, const qap::Only& vars, const qap::Values& values,
+                               Done done)
 {
   sendWrite(*ftp_, qap::Only{FtpServerVar, FtpUserVar, FtpPasswordVar}, ftp,
-            [this, &update, vars, values, done](const qap::Outcome& outcome) {
+            [this, &update, timeout, vars, values, done](const qap::Outcome& outcome) {
               if (!outcome.ok()) {
                 // The device would fetch from a server it was never told about.
                 qCInfo(lcFirmware).noquote() << "FTP settings not written:" << outcome.result.Message;
                 done(outcome);
                 return;
               }
+              // The update's own time-out runs from now.
+              if (waiting_)
+                waiting_->waitForAnswer(timeout);
               sendWrite(update, vars, values, done);
             });
 }
@@ -221,12 +251,17 @@ void TFM_Firmware::firmwareFailed()
   showStatus(QStringLiteral("Update firmware fail!  Please check FTP server and file name."));
   warn(QStringLiteral("Write file fail!Please try again!"));
   // The waiting dialog closes at its next checks.
-  if (waiting_)
+  if (waiting_) {
+    waiting_->setActivity(kFirmwareNotTaken);
+    waiting_->leaveOnceDeviceIsBack();
     waiting_->setCount(1);
+  }
 }
 
 void TFM_Firmware::certificateFailed()
 {
+  if (waiting_)
+    waiting_->finish();
   update_.release();
   showStatus(QStringLiteral("Update SSL certificate fail!  Please check FTP server and file name."));
   warn(QStringLiteral("Write file fail!Please restart AP and try again!"));
@@ -245,6 +280,11 @@ void TFM_Firmware::firmwareAnswered(const qap::Outcome& outcome)
     return;
   }
   showStatus(QStringLiteral("Update firmware success!"));
+  if (waiting_) {
+    waiting_->setActivity(kFirmwareTaken);
+    waiting_->waitForAnswer(std::chrono::milliseconds(kRestartDelayMs));
+    waiting_->refuseLeave(kAboutToRestart);
+  }
   restartDelay_.start();
 }
 
@@ -254,7 +294,7 @@ void TFM_Firmware::restartAfterFirmware()
   update_.release();
   if (!waiting_)
     return;
-  waiting_->setCount(kRestartCount);
+  waiting_->waitForRestart(kRestartCount);
   waiting_->showCount();
   waiting_->setRestartText(QStringLiteral("The device is restarting..."));
   waiting_->setWaitText(QStringLiteral("Please waiting for "));
@@ -270,7 +310,12 @@ void TFM_Firmware::certificateAnswered(const qap::Outcome& outcome)
   }
   showStatus(QStringLiteral("Update SSL certificate success!"));
   restartDevice();
-  update_.release();
-  TFM_Waiting waiting(this);
-  waiting.exec();
+  if (!waiting_) {
+    update_.release();
+    return;
+  }
+  // The same dialog waits for the restart, with the restart's own lines; the
+  // buttons come back once it has closed.
+  waiting_->waitForRestart(kRestartCount);
+  connect(waiting_, &QDialog::finished, this, [this] { update_.release(); });
 }

@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <chrono>
 #include <memory>
 
 namespace Ui {
@@ -40,8 +41,8 @@ private:
 
   // Writes the FTP settings, then the update; `done` gets the update's
   // outcome, or the failure of the FTP settings (then no update is sent).
-  void startUpdate(const qap::Values& ftp, QxSNMPRequest2Edits& update, const qap::Only& vars,
-                   const qap::Values& values, Done done);
+  void startUpdate(const qap::Values& ftp, QxSNMPRequest2Edits& update, std::chrono::milliseconds timeout,
+                   const qap::Only& vars, const qap::Values& values, Done done);
   void firmwareAnswered(const qap::Outcome& outcome);
   void certificateAnswered(const qap::Outcome& outcome);
   void firmwareFailed();
@@ -61,6 +62,7 @@ private:
   // While an update runs, from the first write until its outcome is known.
   BusyHold update_;
   QTimer restartDelay_{this};
-  // The firmware update's waiting dialog, open while the device fetches the image.
+  // The update's waiting dialog, open while the device fetches the files and
+  // restarts.
   QPointer<TFM_Waiting> waiting_;
 };

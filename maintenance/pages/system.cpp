@@ -29,6 +29,11 @@ const QString kRebooting = QStringLiteral("System is rebooting, please waiting..
 const QString kResetRebooting = QStringLiteral("System is rebooting, please waiting.....!");
 // The address the device takes with its factory settings.
 const QString kDefaultAddress = QStringLiteral("The system IP will be 192.168.0.50 !");
+const QString kResetting =
+    QStringLiteral("The device is restoring its factory settings and restarting at its default address.");
+const QString kResetNotStoppable = QStringLiteral(
+    "This wait cannot be stopped: the device is writing its factory settings, and a request sent to it meanwhile "
+    "could interrupt that. The wait ends once the device answers again, or once it has stayed silent too long.");
 
 }  // namespace
 
@@ -77,12 +82,15 @@ void TFM_Sytem::commandAnswered(const QxSNMPError& result)
     showStatus(FormatStatusLine(1, result.Message, restart_->Request.Vars.Name, QTime::currentTime()));
 }
 
-void TFM_Sytem::showWaiting(const QString& caption, const QString& restartText)
+void TFM_Sytem::showWaiting(const QString& caption, Restart restart)
 {
   TFM_Waiting waiting;
   waiting.setWindowTitle(caption);
-  if (!restartText.isEmpty())
-    waiting.setRestartText(restartText);
+  if (restart == Restart::FactoryReset) {
+    waiting.setRestartText(kDefaultAddress);
+    waiting.setActivity(kResetting);
+    waiting.refuseLeave(kResetNotStoppable);
+  }
   waiting.exec();
 }
 
@@ -91,7 +99,7 @@ void TFM_Sytem::restartClicked()
   if (!confirm(kConfirm))
     return;
   if (sendCommand(*restart_, RestartVar, kReboot))
-    showWaiting(kRebooting);
+    showWaiting(kRebooting, Restart::Plain);
 }
 
 void TFM_Sytem::factoryResetClicked()
@@ -104,5 +112,5 @@ void TFM_Sytem::factoryResetClicked()
   // The defaults take effect with the restart that follows at once; the
   // device does not restart on the factory reset alone.
   if (sendCommand(*factoryReset_, FactoryDefaultVar, kReset) && sendCommand(*restart_, RestartVar, kReboot))
-    showWaiting(kResetRebooting, kDefaultAddress);
+    showWaiting(kResetRebooting, Restart::FactoryReset);
 }

@@ -29,7 +29,10 @@ private:
   // Sends the one command; false when nothing went out.
   bool sendCommand(QxSNMPRequest2Edits& binding, int var, const QString& value);
   void commandAnswered(const QxSNMPError& result);
-  void showWaiting(const QString& caption, const QString& restartText = {});
+  // A plain restart may be left once the device is back; a factory reset's
+  // may not (the dialog says why).
+  enum class Restart { Plain, FactoryReset };
+  void showWaiting(const QString& caption, Restart restart);
 
   std::unique_ptr<Ui::TFM_Sytem> ui_;
   // Declared in the constructor, owned by the page base. Each command is a

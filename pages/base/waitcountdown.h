@@ -7,6 +7,9 @@
 // without an answer it gives up, so a device that never comes back does not
 // leave the operator locked out.
 
+#include <QString>
+#include <chrono>
+
 namespace qap {
 
 class WaitCountdown {
@@ -25,9 +28,21 @@ public:
   // Any attempt to close: true when the close may go ahead. Once the device has
   // missed more than two ticks at count 1 the operator may close the dialog.
   bool closeQuery();
+  // Whether closeQuery() would let the dialog close now.
+  bool closeAllowed() const { return notReadyTicks > 2 || count <= 0; }
+  // The most ticks the dialog can still stay: down to 1, then the ticks the
+  // device may still stay silent there.
+  int ticksLeft() const;
 
   int count = InitialCount;
   int notReadyTicks = 0;
 };
+
+// A wait's length as the dialog shows it: "0 s", "59 s", "1 min 05 s",
+// "2 h 03 min"; whole seconds, `rounding` up or down.
+enum class Rounding { Down, Up };
+QString durationText(std::chrono::milliseconds duration, Rounding rounding = Rounding::Down);
+// "0 bytes", "1 byte", "1536 bytes".
+QString bytesText(qint64 bytes);
 
 }  // namespace qap

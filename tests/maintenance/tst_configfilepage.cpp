@@ -3,19 +3,28 @@
 // restore byte for byte at block boundaries, the checks that refuse an entry
 // before anything is sent, failed and refused writes, a transfer that never
 // reaches the page, the page staying open until the outcome is known, a
-// server that cannot listen; and the backup offer before a risky operation.
+// server that cannot listen; the waiting dialog through a save and an update
+// (bytes moved, the take-over that cannot be stopped, the restart), a wait
+// for a file that the person stops; and the backup offer before a risky
+// operation.
 #include "configfile.h"
 #include "mainwindowstandin.h"
 #include "pagefixture.h"
 #include "pagetransfer.h"
 #include "snmptools.h"
+#include "wait.h"
 #include "waitingwatcher.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 
 using namespace qaptest;
@@ -48,6 +57,25 @@ void enterPath(PageFixture& fx, QWidget& page, const QString& field, const QStri
   }
 }
 
+TFM_Waiting* waitingDialog()
+{
+  return qobject_cast<TFM_Waiting*>(QApplication::activeModalWidget());
+}
+
+// What the dialog shows in a field once it has updated.
+QString shownNow(TFM_Waiting& waiting, const QString& field)
+{
+  waiting.progressTick();
+  return text(waiting, field);
+}
+
+const QString kSending = QStringLiteral("The device is sending its configuration file to this computer (TFTP).");
+const QString kFetching = QStringLiteral("The device is fetching the configuration file from this computer (TFTP).");
+const QString kFileMoved = QStringLiteral("The whole file has moved; waiting for the device to confirm the transfer.");
+const QString kTakingOver =
+    QStringLiteral("The device is taking the configuration file over; it restarts once it is done.");
+const QString kUntilAnswer = QStringLiteral(" The page is ready again once the device answers.");
+
 // A page that offers the backup before a risky operation, as the firmware
 // and system pages do.
 class OfferingPage : public QxConfigTransferPage {
@@ -73,6 +101,9 @@ private slots:
   void transferThatNeverComesIsAFailure();
   void staysOpenUntilTheOutcomeIsKnown();
   void serverThatCannotListenClosesThePage();
+  void waitingDialogFollowsSaveAndUpdate();
+  void stoppingAWaitForAFile_data();
+  void stoppingAWaitForAFile();
   void backupOffer_data();
   void backupOffer();
 
@@ -314,40 +345,187 @@ void TestCfgFilePage::serverThatCannotListenClosesThePage()
   QTRY_VERIFY_WITH_TIMEOUT(page->isHidden(), 5000);
 }
 
+void TestCfgFilePage::waitingDialogFollowsSaveAndUpdate()
+{
+  // The device answers each command a while after its transfer or its
+  // take-over, so that the dialog can be looked at in between.
+  MainWindowStandIn main;
+  PageFixture fx;
+  QVERIFY2(start(fx, R"({"configFile": {"bytes": 1500}, "answerDelays": {"4.3.1.3.0": 3000, "4.3.1.4.0": 3000}})"),
+           qPrintable(fx.error()));
+  auto page = fx.open<TFM_CfgFile>();
+
+  // Save: the device sends its file.
+  const QString saved = dir_.filePath("shown.cfg");
+  enterPath(fx, *page, "Ed_SaveFile", saved);
+  click(*page, "Bt_Upload");
+  QPointer<TFM_Waiting> waiting = waitingDialog();
+  QVERIFY(waiting);
+  QCOMPARE(waiting->activity(), kSending);
+  QVERIFY(waiting->findChild<QLabel*>("Label3")->isHidden());
+  QVERIFY(waiting->findChild<QPushButton*>("Bt_Leave")->isEnabled());
+  QTRY_COMPARE_WITH_TIMEOUT(shownNow(*waiting, "Ed_Bytes"), "1500 bytes", 10000);
+  QCOMPARE(waiting->activity(), kFileMoved);
+  QVERIFY(!text(*waiting, "Ed_Elapsed").isEmpty());
+  QVERIFY(!text(*waiting, "Ed_Left").isEmpty());
+  QTRY_COMPARE_WITH_TIMEOUT(fx.messages(), QStringList{"OK: The configuration file saved successfully!"}, 20000);
+  QVERIFY(!waiting || waiting->isHidden());
+  QCOMPARE(readFile(saved).size(), 1500);
+
+  // Update: the device fetches the file, takes it over, restarts; one dialog throughout.
+  type(*page, "Ed_UpgFile", saved);
+  const int mark = fx.sim.mark();
+  click(*page, "Bt_OK");
+  waiting = waitingDialog();
+  QVERIFY(waiting);
+  QCOMPARE(waiting->activity(), kFetching);
+  QTRY_COMPARE_WITH_TIMEOUT(shownNow(*waiting, "Ed_Bytes"), "1500 bytes", 10000);
+  QTRY_COMPARE_WITH_TIMEOUT(waiting->activity(), kTakingOver, 10000);
+  QCOMPARE(waitingDialog(), waiting.data());
+  // Not to be stopped while the device writes the settings: no button, the reason instead.
+  QVERIFY(waiting->findChild<QPushButton*>("Bt_Leave")->isHidden());
+  QVERIFY(waiting->findChild<QLineEdit*>("Ed_Bytes")->isHidden());
+  QVERIFY2(text(*waiting, "La_LeaveNote").startsWith("This wait cannot be stopped"),
+           qPrintable(text(*waiting, "La_LeaveNote")));
+  QTest::keyClick(waiting.data(), Qt::Key_Escape);
+  QVERIFY(waiting->isVisible());
+  // The device's answer is awaited without holding the module: the dialog keeps counting on its own.
+  const QString elapsed = text(*waiting, "Ed_Elapsed");
+  QTRY_VERIFY_WITH_TIMEOUT(!waiting || waiting->activity() != kTakingOver || text(*waiting, "Ed_Elapsed") != elapsed,
+                           5000);
+  QTRY_VERIFY_WITH_TIMEOUT(waiting && waiting->activity() == "Waiting for the device to restart.", 10000);
+  QCOMPARE(waitingDialog(), waiting.data());
+  QCOMPARE(text(*waiting, "Label3"), "Waiting for reboot...");
+  QVERIFY(waiting->findChild<QLabel*>("Label3")->isVisible());
+  QVERIFY(waiting->findChild<QPushButton*>("Bt_Leave")->isVisible());
+  // The device is back: the count may end.
+  waiting->setReadySource([] { return true; });
+  waiting->setCount(1);
+  waiting->Timer1Timer();
+  QVERIFY(!waiting || waiting->isHidden());
+  QCOMPARE(describeSets(fx.sim.entriesSince(mark)),
+           QStringList({"4.3.1.1.0=127.0.0.1 4.3.1.2.0=shown.cfg", "4.3.1.3.0=1", "4.3.1.4.0=2"}));
+  QCOMPARE(fx.messages().size(), 1);
+}
+
+void TestCfgFilePage::stoppingAWaitForAFile_data()
+{
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<bool>("byKeyboard");
+  QTest::addColumn<int>("answerStatus");
+  QTest::addColumn<QString>("stopped");
+  const QString late = R"({"tftp": {"startDelayMs": 3000, "timeoutMs": 300, "attempts": 2}})";
+  const QString nothingSaved = "Transfer stopped: nothing was saved.";
+  // The device takes the command, never sends the file and answers "done" 2 s later.
+  QTest::newRow("save, file never comes") << "Bt_Upload"
+                                          << R"({"tftp": {"deliver": false}, "answerDelays": {"4.3.1.3.0": 2000}})"
+                                          << false << 0 << nothingSaved;
+  // The file comes after the stop: refused, so the device's transfer fails (genErr).
+  QTest::newRow("save, file comes late") << "Bt_Upload" << late << true << 5 << nothingSaved;
+  QTest::newRow("update, fetched late") << "Bt_OK" << late << false << 5
+                                        << "Transfer stopped: the device was not asked to take the file over.";
+}
+
+void TestCfgFilePage::stoppingAWaitForAFile()
+{
+  QFETCH(QString, button);
+  QFETCH(QString, scenario);
+  QFETCH(bool, byKeyboard);
+  QFETCH(int, answerStatus);
+  QFETCH(QString, stopped);
+  MainWindowStandIn main;
+  PageFixture fx;
+  QVERIFY2(start(fx, scenario), qPrintable(fx.error()));
+  auto page = fx.open<TFM_CfgFile>();
+  // A file the device would take: only the stop keeps it from the device.
+  const QByteArray earlier = R"({"format":"qap5100-configuration","values":{}})";
+  const QString kept = dir_.filePath("kept.cfg");
+  QVERIFY(writeFile(kept, earlier));
+  if (button == QLatin1String("Bt_OK"))
+    type(*page, "Ed_UpgFile", kept);
+  else
+    enterPath(fx, *page, "Ed_SaveFile", kept);
+  const int mark = fx.sim.mark();
+  click(*page, button);
+
+  QPointer<TFM_Waiting> waiting = waitingDialog();
+  QVERIFY(waiting);
+  QCOMPARE(shownNow(*waiting, "Ed_Bytes"), "0 bytes");
+  auto* stop = waiting->findChild<QPushButton*>("Bt_Leave");
+  QVERIFY(stop->isVisible() && stop->isEnabled());
+  if (byKeyboard)
+    QTest::keyClick(waiting.data(), Qt::Key_Escape);
+  else
+    QTest::mouseClick(stop, Qt::LeftButton);
+  QVERIFY(!waiting || waiting->isHidden());
+  QCOMPARE(status(*page), stopped + kUntilAnswer);
+  // The device's answer is still out: the page waits for it, then is ready again.
+  QTRY_VERIFY_WITH_TIMEOUT(isEnabled(*page, "Bt_OK") && isEnabled(*page, "Bt_Upload"), 20000);
+  QCOMPARE(status(*page), stopped);
+  QTest::qWait(300);
+
+  // Nothing followed the stop: no take-over, no box, the operator's file as it was.
+  const auto entries = fx.sim.entriesSince(mark);
+  QCOMPARE(describeSets(entries), QStringList({"4.3.1.1.0=127.0.0.1 4.3.1.2.0=kept.cfg",
+                                               button == QLatin1String("Bt_OK") ? "4.3.1.3.0=1" : "4.3.1.3.0=2"}));
+  QCOMPARE(setsOf(entries).last().errorStatus, answerStatus);
+  QVERIFY2(fx.prompter.shown.isEmpty(), qPrintable(fx.messages().join("\n")));
+  QCOMPARE(readFile(kept), earlier);
+  QVERIFY(!waitingDialog());
+}
+
 void TestCfgFilePage::backupOffer_data()
 {
   // the offer, the outcome box of the save, then whether to go on after a failed save
   QTest::addColumn<QList<int>>("answers");
   QTest::addColumn<bool>("pickFile");
-  QTest::addColumn<bool>("failing");
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<bool>("stop");
   QTest::addColumn<bool>("goesOn");
   QTest::addColumn<bool>("saved");
+  QTest::addColumn<bool>("failureBox");
   const int yes = int(Button::Yes);
   const int no = int(Button::No);
   const int ok = int(Button::Ok);
-  QTest::newRow("declined") << QList<int>{no} << false << false << true << false;
-  QTest::newRow("accepted") << QList<int>{yes, ok} << true << false << true << true;
-  QTest::newRow("accepted, no file chosen") << QList<int>{yes} << false << false << false << false;
-  QTest::newRow("failed, stop") << QList<int>{yes, ok, no} << true << true << false << false;
-  QTest::newRow("failed, go on") << QList<int>{yes, ok, yes} << true << true << true << false;
+  const QString refused = R"({"errors": {"4.3.1.3.0": 5}})";
+  const QString neverSent = R"({"tftp": {"deliver": false}, "answerDelays": {"4.3.1.3.0": 2000}})";
+  QTest::newRow("declined") << QList<int>{no} << false << "" << false << true << false << false;
+  QTest::newRow("accepted") << QList<int>{yes, ok} << true << "" << false << true << true << false;
+  QTest::newRow("accepted, no file chosen") << QList<int>{yes} << false << "" << false << false << false << false;
+  QTest::newRow("failed, stop") << QList<int>{yes, ok, no} << true << refused << false << false << false << true;
+  QTest::newRow("failed, go on") << QList<int>{yes, ok, yes} << true << refused << false << true << false << true;
+  // The person stops waiting for a file that does not come: no failure box, the question all the same.
+  QTest::newRow("stopped, go on") << QList<int>{yes, yes} << true << neverSent << true << true << false << false;
+  QTest::newRow("stopped, stop") << QList<int>{yes, no} << true << neverSent << true << false << false << false;
 }
 
 void TestCfgFilePage::backupOffer()
 {
   QFETCH(QList<int>, answers);
   QFETCH(bool, pickFile);
-  QFETCH(bool, failing);
+  QFETCH(QString, scenario);
+  QFETCH(bool, stop);
   QFETCH(bool, goesOn);
   QFETCH(bool, saved);
+  QFETCH(bool, failureBox);
   MainWindowStandIn main;
   PageFixture fx;
-  QVERIFY2(start(fx, failing ? QStringLiteral(R"({"errors": {"4.3.1.3.0": 5}})") : QString()), qPrintable(fx.error()));
+  QVERIFY2(start(fx, scenario), qPrintable(fx.error()));
   const QString backup = dir_.filePath("backup.cfg");
   QFile::remove(backup);
   for (const int answer : answers)
     fx.prompter.queueAnswers({Button(answer)});
   if (pickFile)
     fx.prompter.queueFileNames({backup});
+  // Stops the wait for the backup as soon as it shows.
+  QTimer stopper;
+  QObject::connect(&stopper, &QTimer::timeout, [] {
+    if (TFM_Waiting* waiting = waitingDialog())
+      QTest::mouseClick(waiting->findChild<QPushButton*>("Bt_Leave"), Qt::LeftButton);
+  });
+  if (stop)
+    stopper.start(20);
   OfferingPage page;
   QCOMPARE(page.offer(), goesOn);
   QCOMPARE(fx.prompter.unscripted, 0);
@@ -355,6 +533,9 @@ void TestCfgFilePage::backupOffer()
   if (saved)
     QVERIFY(readFile(backup).contains("qap5100-configuration"));
   QCOMPARE(fx.messages().first(), "Configuration File: Save the device's current configuration file before you go on?");
+  QCOMPARE(fx.messages().contains("ERROR: Fail to save the configuration file!"), failureBox);
+  if (stop)
+    QCOMPARE(fx.messages().last(), "Configuration File: The configuration file was not saved. Go on all the same?");
   // a backup goes through the device's own transfer command, nothing else
   const QStringList sets = describeSets(fx.sim.journal());
   QCOMPARE(sets.contains("4.3.1.3.0=2"), pickFile);

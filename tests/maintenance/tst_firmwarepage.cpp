@@ -4,16 +4,22 @@
 // outcomes (success and restart, outdated image, wrong password, missing
 // file, server down), the FTP settings written before the update command and
 // only then, the certificate update, the page staying open while an update
-// runs, and the backup offer before an upgrade (which writes the entries it
-// checked, whatever the fields show once the backup is done).
+// runs, the waiting dialog that cannot be stopped while the device fetches
+// and installs the files but can once it restarts, and the backup offer
+// before an upgrade (which writes the entries it checked, whatever the
+// fields show once the backup is done).
 #include "firmware.h"
 #include "ftpfixture.h"
 #include "mainwindowstandin.h"
 #include "pagefixture.h"
+#include "wait.h"
 #include "waitingwatcher.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,6 +33,59 @@ namespace {
 const QString kFtpServer = QStringLiteral("192.168.0.10");
 // A server that is routed to a port where nothing listens.
 const QString kDeadServer = QStringLiteral("192.168.0.20");
+
+// Looks at the update's waiting dialog while it is open: what it showed
+// while the device fetched the files, whether it let the person stop then
+// and once the restart began; it lets the restart's count end, as a device
+// that answers again would.
+class UpdateWaitProbe : public QObject {
+public:
+  UpdateWaitProbe()
+  {
+    connect(&timer_, &QTimer::timeout, this, &UpdateWaitProbe::look);
+    timer_.start(20);
+  }
+
+  bool fetchSeen = false;
+  QString fetchActivity;
+  QString fetchNote;
+  QString fetchLeft;
+  bool stopOfferedWhileFetching = true;
+  bool bytesShownWhileFetching = true;
+  bool escapeEndedTheFetchWait = true;
+  bool restartSeen = false;
+  QString restartLine;
+  bool stopOfferedOnRestart = false;
+
+private:
+  void look()
+  {
+    auto* waiting = qobject_cast<TFM_Waiting*>(QApplication::activeModalWidget());
+    if (!waiting)
+      return;
+    if (!fetchSeen && waiting->activity().startsWith(QLatin1String("The device is fetching"))) {
+      fetchSeen = true;
+      waiting->progressTick();
+      fetchActivity = waiting->activity();
+      fetchNote = text(*waiting, "La_LeaveNote");
+      fetchLeft = text(*waiting, "Ed_Left");
+      stopOfferedWhileFetching = waiting->findChild<QPushButton*>("Bt_Leave")->isVisible();
+      bytesShownWhileFetching = waiting->findChild<QLineEdit*>("Ed_Bytes")->isVisible();
+      QTest::keyClick(waiting, Qt::Key_Escape);
+      escapeEndedTheFetchWait = !waiting->isVisible();
+    }
+    if (!restartSeen && waiting->activity() == QLatin1String("Waiting for the device to restart.")) {
+      restartSeen = true;
+      restartLine = text(*waiting, "Label3");
+      stopOfferedOnRestart = waiting->findChild<QPushButton*>("Bt_Leave")->isVisible();
+      waiting->setReadySource([] { return true; });
+      waiting->setCount(1);
+      waiting->Timer1Timer();
+    }
+  }
+
+  QTimer timer_;
+};
 
 }  // namespace
 
@@ -44,6 +103,8 @@ private slots:
   void certificateUpdate_data();
   void certificateUpdate();
   void staysOpenWhileAnUpdateRuns();
+  void updateWaitCannotBeStopped_data();
+  void updateWaitCannotBeStopped();
   void backupBeforeTheUpgrade();
 
 private:
@@ -304,6 +365,58 @@ void TestFirmwarePage::staysOpenWhileAnUpdateRuns()
   QVERIFY(waitUntilSettled(*page, 10000));
   page->close();
   QVERIFY(page->isHidden());
+}
+
+void TestFirmwarePage::updateWaitCannotBeStopped_data()
+{
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("activity");
+  QTest::addColumn<QString>("restartLine");
+  QTest::addColumn<QString>("updateSet");
+  QTest::newRow("firmware") << "Bt_Upload"
+                            << "The device is fetching the firmware from the FTP server and writing it to its memory."
+                            << "The device is restarting..." << "4.3.2.5.1.0=QAP5100_v2.20.tfp 4.3.2.5.2.0=1";
+  QTest::newRow("certificate")
+      << "Bt_CUpload"
+      << "The device is fetching the SSL certificate and its key from the FTP server and installing them."
+      << "The device is restarting." << "4.3.2.4.1.0=cert.der 4.3.2.4.2.0=key.der 4.3.2.4.3.0=1";
+}
+
+void TestFirmwarePage::updateWaitCannotBeStopped()
+{
+  QFETCH(QString, button);
+  QFETCH(QString, activity);
+  QFETCH(QString, restartLine);
+  QFETCH(QString, updateSet);
+  MainWindowStandIn main;
+  PageFixture fx;
+  // the device takes a while over the files
+  QVERIFY2(start(fx, QStringLiteral(R"({"ftp": {"delayMs": 1500}})")), qPrintable(fx.error()));
+  auto page = openFilled(fx, kFtpServer, "fwpass");
+  QVERIFY(page);
+  perform(*page, {"type:Ed_UpgFile=QAP5100_v2.20.tfp", "type:EDT_Certificate=cert.der", "type:EDT_Key=key.der"});
+  if (button == QLatin1String("Bt_Upload"))
+    fx.prompter.queueAnswers({Button::No});  // no backup before the firmware
+  const int mark = fx.sim.mark();
+  UpdateWaitProbe probe;
+  click(*page, button);
+  QTRY_VERIFY_WITH_TIMEOUT(probe.restartSeen, 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 5000);
+
+  QVERIFY(probe.fetchSeen);
+  QCOMPARE(probe.fetchActivity, activity);
+  // No way out while the device works on the files, and the reason instead.
+  QVERIFY(!probe.stopOfferedWhileFetching);
+  QVERIFY2(probe.fetchNote.startsWith("This wait cannot be stopped"), qPrintable(probe.fetchNote));
+  QVERIFY(!probe.escapeEndedTheFetchWait);
+  QVERIFY(!probe.bytesShownWhileFetching);
+  QVERIFY2(probe.fetchLeft.endsWith(" s") && probe.fetchLeft != "0 s", qPrintable(probe.fetchLeft));
+  // Once the device restarts, the wait may be stopped when it is back.
+  QCOMPARE(probe.restartLine, restartLine);
+  QVERIFY(probe.stopOfferedOnRestart);
+  QTRY_COMPARE(describeSets(fx.sim.entriesSince(mark)),
+               QStringList({"4.3.2.1.0=192.168.0.10 4.3.2.2.0=fwuser 4.3.2.3.0=fwpass", updateSet, "4.2.1.0=1"}));
+  QTRY_VERIFY(isEnabled(*page, "Bt_Upload") && isEnabled(*page, "Bt_CUpload"));
 }
 
 void TestFirmwarePage::backupBeforeTheUpgrade()

@@ -2,7 +2,8 @@
 // writes nothing when cancelled, the restart and the factory reset as the
 // journal records them, commands sent once, and the waiting dialog that
 // follows the main window's lamp poll until the device is back, or gives up
-// when the device does not come back at its address.
+// when the device does not come back at its address; a restart's wait may
+// be stopped once the device is back, a factory reset's may not.
 #include "hostsetup.h"
 #include "mainform.h"
 #include "pagefixture.h"
@@ -47,6 +48,9 @@ public:
   bool closed = false;
   QString caption;
   QString restartText;
+  QString activity;
+  QString leaveNote;
+  bool stopOffered = false;
   bool readyAtClose = false;
   qint64 shownMs = 0;
 
@@ -60,6 +64,9 @@ private:
     clock_.start();
     caption = dialog->windowTitle();
     restartText = dialog->findChild<QLabel*>("Label3")->text();
+    activity = dialog->activity();
+    leaveNote = dialog->findChild<QLabel*>("La_LeaveNote")->text();
+    stopOffered = dialog->findChild<QPushButton*>("Bt_Leave")->isVisible();
     connect(dialog, &QDialog::finished, this, [this] {
       closed = true;
       shownMs = clock_.elapsed();
@@ -93,6 +100,7 @@ private slots:
   void commandIsSentOnce();
   void restartWaitsUntilTheDeviceIsBack();
   void restoreWritesFactoryDefaultThenRestart();
+  void restartWaitCanBeStoppedOnceTheDeviceIsBack();
 
 private:
   // The page over a main window that polls the simulator's lamps, as the module runs.
@@ -234,6 +242,8 @@ void TestSystemPage::restartWaitsUntilTheDeviceIsBack()
   QVERIFY(watch.closed);
   QCOMPARE(watch.caption, "System is rebooting, please waiting.....");
   QCOMPARE(watch.restartText, "The device is restarting.");
+  QCOMPARE(watch.activity, "Waiting for the device to restart.");
+  QVERIFY(watch.stopOffered);
   // It closed because the lamp poll found the device again after the
   // restart (3 s), not at its second tick while the restart was under way,
   // and before its not-ready limit (six ticks at count 1).
@@ -272,6 +282,10 @@ void TestSystemPage::restoreWritesFactoryDefaultThenRestart()
   QVERIFY(watch.closed);
   QCOMPARE(watch.caption, "System is rebooting, please waiting.....!");
   QCOMPARE(watch.restartText, "The system IP will be 192.168.0.50 !");
+  // No way out while the device restores its settings, and the reason instead.
+  QCOMPARE(watch.activity, "The device is restoring its factory settings and restarting at its default address.");
+  QVERIFY(!watch.stopOffered);
+  QVERIFY2(watch.leaveNote.startsWith("This wait cannot be stopped"), qPrintable(watch.leaveNote));
   // Closed through its not-ready limit: the device never answered again here.
   QVERIFY(!watch.readyAtClose);
   QVERIFY(watch.shownMs >= 6 * 1200);
@@ -287,6 +301,51 @@ void TestSystemPage::restoreWritesFactoryDefaultThenRestart()
   QCOMPARE(getsOf(entries, kLed).last().dropped, "moved");
   QCOMPARE(module.prompter.texts(), QStringList({"Device will reboot, continue?",
                                                  "Save the device's current configuration file before you go on?"}));
+}
+
+void TestSystemPage::restartWaitCanBeStoppedOnceTheDeviceIsBack()
+{
+  SimulatorFixture::Options options;
+  options.rebootSeconds = 2;
+  Module module;
+  QVERIFY(start(module, options));
+  // Follows the dialog's offer to stop as the lamp poll sees the device go
+  // and come back, and takes the offer once it is made.
+  bool offeredWhileSilent = false;
+  bool refusedWhileSilent = false;
+  int countAtStop = 0;
+  bool readyAtStop = false;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<TFM_Waiting*>(QApplication::activeModalWidget());
+    if (!dialog)
+      return;
+    dialog->progressTick();
+    auto* stop = dialog->findChild<QPushButton*>("Bt_Leave");
+    if (!qap::deviceReady()) {
+      offeredWhileSilent = offeredWhileSilent || stop->isEnabled();
+      refusedWhileSilent = refusedWhileSilent || !stop->isEnabled();
+      return;
+    }
+    if (stop->isEnabled() && refusedWhileSilent) {
+      countAtStop = dialog->count();
+      readyAtStop = true;
+      QTest::mouseClick(stop, Qt::LeftButton);
+    }
+  });
+  probe.start(20);
+
+  module.prompter.queueAnswers({Button::Ok});
+  const int mark = module.sim.mark();
+  click(*module.page, "Button1");  // returns once the dialog has closed
+
+  QVERIFY(refusedWhileSilent);
+  QVERIFY(!offeredWhileSilent);
+  QVERIFY(readyAtStop);
+  // Stopped by the person long before its count would have ended.
+  QVERIFY2(countAtStop > 1, qPrintable(QString::number(countAtStop)));
+  QVERIFY(!QApplication::activeModalWidget());
+  QCOMPARE(describeSets(module.sim.entriesSince(mark)), QStringList({kRestart}));
 }
 
 QTEST_MAIN(TestSystemPage)

@@ -1,7 +1,8 @@
 // Watches the waiting dialog while a page test runs: notes each second line
 // it shows ("The device is restarting.", "Waiting for reboot..."), and once
 // it shows `closeOn` (any text when empty) lets it close, as a device that
-// answers again would.
+// answers again would. A dialog that shows no second line (a wait for a
+// transfer or an answer) is left alone: its own outcome ends it.
 #pragma once
 
 #include "wait.h"
@@ -21,7 +22,10 @@ public:
       auto* waiting = qobject_cast<TFM_Waiting*>(QApplication::activeModalWidget());
       if (!waiting)
         return;
-      const QString text = waiting->findChild<QLabel*>(QStringLiteral("Label3"))->text();
+      const QLabel* line = waiting->findChild<QLabel*>(QStringLiteral("Label3"));
+      if (line->isHidden())
+        return;
+      const QString text = line->text();
       if (shown.isEmpty() || shown.last() != text)
         shown << text;
       if (closeOn_.isEmpty() || text == closeOn_) {
