@@ -139,8 +139,9 @@ void QxPage::adopt(std::unique_ptr<QxSNMPRequest2Edits> binding, const qap::Bind
   // what a failed read left, as a waiting read does.
   request.StoreFailedAnswers = !s.asynchronous_;
   binding->SetStatusTarget(s.statusTarget_);
-  // A time-out stops every later request of this opening, not only reads.
-  request.Enabled = !silent_;
+  // A time-out stops every later request of this opening, not only reads
+  // (unless the page keeps polling).
+  request.Enabled = !silent_ || afterTimeout_ == AfterTimeout::KeepPolling;
   try {
     bindControls(*binding, settings);
   } catch (const QxException& error) {
@@ -292,14 +293,17 @@ void QxPage::noteRead(Owned& owned, const QxSNMPError& result)
 {
   const bool failed = result.Code != QX_OK;
   owned.lastReadFailed = failed;
-  if (result.Code == QX_ERR_TIMEOUT) {
+  if (result.Code == QX_ERR_TIMEOUT && afterTimeout_ == AfterTimeout::KeepPolling) {
+    // noteAnswer() has taken the silence in; writing waits for a good read.
+    awaitingGoodRead_ = true;
+  } else if (result.Code == QX_ERR_TIMEOUT) {
     if (!silent_)
       qCWarning(lcPageBase).noquote() << objectName() << "the device did not answer; no further reads";
     silent_ = true;
     awaitingGoodRead_ = true;
     setRequestsEnabled(false);
     abandonOutstanding(owned);
-    showStatus(qap::texts::DeviceSilent);
+    showStatus(silentText());
   } else if (!failed) {
     awaitingGoodRead_ = false;
   } else if (owned.guardsApply && readFailure_ == ReadFailure::DisableApply) {
@@ -315,7 +319,7 @@ void QxPage::abandonOutstanding(const Owned& timedOut)
   // settles at once instead of after the longest of their time-outs.
   QxSNMPError silent;
   silent.Code = QX_ERR_TIMEOUT;
-  silent.Message = qap::texts::DeviceSilent;
+  silent.Message = silentText();
   std::vector<Done> completions;
   for (Owned& owned : bindings_) {
     if (&owned == &timedOut || owned.waiting || !owned.binding->Busy)
@@ -339,6 +343,30 @@ void QxPage::abandonOutstanding(const Owned& timedOut)
     finishPageRead();
 }
 
+void QxPage::noteAnswer(const QxSNMPError& result)
+{
+  if (result.Code == QX_ERR_TIMEOUT) {
+    if (!silent_)
+      qCWarning(lcPageBase).noquote() << objectName() << "the device did not answer; polling on at a slower pace";
+    silent_ = true;
+    showStatus(silentText());
+    return;
+  }
+  if (!silent_)
+    return;
+  silent_ = false;
+  qCInfo(lcPageBase).noquote() << objectName() << "the device answers again";
+  if (statusText() == silentText())
+    showStatus({});
+}
+
+QString QxPage::silentText() const
+{
+  if (!silentText_.isEmpty())
+    return silentText_;
+  return writingControls_.empty() ? qap::texts::DeviceSilentReadOnly : qap::texts::DeviceSilent;
+}
+
 void QxPage::finished(QxSNMPRequest2Controls* binding, bool write, const QxSNMPError& result)
 {
   if (closing_)
@@ -346,6 +374,9 @@ void QxPage::finished(QxSNMPRequest2Controls* binding, bool write, const QxSNMPE
   Owned* owned = ownedOf(binding);
   if (!owned)
     return;
+  // Any answer, to a read or a write, tells whether the device is there.
+  if (afterTimeout_ == AfterTimeout::KeepPolling)
+    noteAnswer(result);
   if (!write)
     noteRead(*owned, result);
   if (owned->awaiting && owned->awaitingWrite == write) {
@@ -388,7 +419,8 @@ bool QxPage::readsAllowWriting() const
 
 void QxPage::resumeReads()
 {
-  if (!silent_ || closing_)
+  // A page that keeps polling never stopped; its silence ends with an answer.
+  if (!silent_ || closing_ || afterTimeout_ == AfterTimeout::KeepPolling)
     return;
   silent_ = false;
   setRequestsEnabled(true);
@@ -462,7 +494,7 @@ void QxPage::startRequest(QxSNMPRequest2Edits& binding, bool write, const qap::O
   if (closing_ || !owned)
     return;
   if (!binding.Request.Enabled)
-    return notSent(nothingSent(QX_ERR_TIMEOUT, qap::texts::DeviceSilent));
+    return notSent(nothingSent(QX_ERR_TIMEOUT, silentText()));
   if (binding.Busy || owned->awaiting)
     return notSent(nothingSent(QX_ERR_UNKNOWN, QStringLiteral("The last request is still out.")));
 
@@ -495,7 +527,7 @@ void QxPage::startRequest(QxSNMPRequest2Edits& binding, bool write, const qap::O
     --outstanding_;
     updateBusy();
     if (pending)
-      pending({false, nothingSent(QX_ERR_UNKNOWN, raised.isEmpty() ? qap::texts::DeviceSilent : raised)});
+      pending({false, nothingSent(QX_ERR_UNKNOWN, raised.isEmpty() ? silentText() : raised)});
   }
 }
 

@@ -22,8 +22,9 @@
 // - the page rules (which controls are enabled or visible given the values
 //   read), run after every completed read;
 // - the state of the page's reads: once a read times out the page sends
-//   nothing more in this opening and says so; a failed read keeps the
-//   writing controls disabled until a read succeeds;
+//   nothing more in this opening and says so (a monitoring page goes on
+//   polling and says so until the device answers again); a failed read keeps
+//   the writing controls disabled until a read succeeds;
 // - closing stops the page's timers, closes the window, then releases the
 //   bindings, so no timer tick or handler reaches a binding being released;
 // - size and place: the first show fixes the size, and the page opens fully
@@ -59,7 +60,8 @@ public:
   // The page has opened, read what it reads with the page and is not busy.
   bool settled() const;
   bool anyBindingBusy() const { return busy(); }
-  // A read of this opening timed out; no reads are sent until resumeReads().
+  // A read of this opening timed out; no reads are sent until resumeReads()
+  // (on a page that keeps polling: the device has not answered since).
   bool deviceSilent() const { return silent_; }
   // Whether the page's reads allow writing (see setApplyEnabled).
   bool readsAllowWriting() const;
@@ -72,6 +74,17 @@ public:
     DisableApply,
     // The page's own checks refuse what a failed read left in the fields.
     KeepApply,
+  };
+  // What a request that times out does to the page's later requests.
+  enum class AfterTimeout {
+    // Nothing more is sent in this opening until the operator refreshes: a
+    // silent device costs one time-out per opening.
+    StopRequests,
+    // A monitoring page: its requests stay enabled and it polls on at a
+    // slower pace of its own while deviceSilent(); a time-out of a write
+    // counts as well, and the first answer to any request ends the silence
+    // (and takes the silent text away).
+    KeepPolling,
   };
   // How the page closes while a request is outstanding. A hold (holdBusy)
   // refuses the close under either rule.
@@ -116,6 +129,12 @@ protected:
   void setIdleControls(std::vector<QWidget*> controls);
   void setReadFailure(ReadFailure policy) { readFailure_ = policy; }
   void setCloseRule(CloseRule rule) { closeRule_ = rule; }
+  void setAfterTimeout(AfterTimeout rule) { afterTimeout_ = rule; }
+  // What status panel 0 says while the device is silent. By default a page
+  // with writing controls says that nothing can be written until a read
+  // succeeds, a page without them only that the device did not answer.
+  void setSilentText(const QString& text) { silentText_ = text; }
+  QString silentText() const;
 
   // ---- declared bindings ---------------------------------------------------------
   // Creates the binding and binds its controls as the declaration says. The
@@ -215,6 +234,7 @@ private:
   void finished(QxSNMPRequest2Controls* binding, bool write, const QxSNMPError& result);
   void noteRead(Owned& owned, const QxSNMPError& result);
   void abandonOutstanding(const Owned& timedOut);
+  void noteAnswer(const QxSNMPError& result);
   void finishPageRead();
   void startRequest(QxSNMPRequest2Edits& binding, bool write, const qap::Only& only, const qap::Values& values,
                     Done done);
@@ -234,6 +254,8 @@ private:
   std::vector<QPointer<QWidget>> idleControls_;
   ReadFailure readFailure_ = ReadFailure::DisableApply;
   CloseRule closeRule_ = CloseRule::RefuseWhileBusy;
+  AfterTimeout afterTimeout_ = AfterTimeout::StopRequests;
+  QString silentText_;
   int outstanding_ = 0;   // requests sent with a completion, not yet ended
   int pageReads_ = 0;     // reads of readPage() not yet in
   bool readingPage_ = false;

@@ -24,6 +24,13 @@ inline const QString ServerOrTimeout = QStringLiteral("Invalid Server IP Address
 // further reads in this opening and keeps its writing controls disabled.
 inline const QString DeviceSilent =
     QStringLiteral("The device did not answer. Nothing can be written until a read succeeds.");
+// The same on a page that writes nothing.
+inline const QString DeviceSilentReadOnly = QStringLiteral("The device did not answer.");
+// A monitoring page that keeps trying at a slower pace.
+inline QString deviceSilentRetrying(int seconds)
+{
+  return QStringLiteral("The device did not answer. Trying again every %1 s.").arg(seconds);
+}
 // A character of an entry that the device cannot store (one byte a character).
 inline const QString NotByteText =
     QStringLiteral("The text contains characters the device cannot store. Use Latin-1 characters only.");

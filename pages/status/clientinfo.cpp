@@ -94,7 +94,7 @@ void TFM_ClientInfo::checkSupport()
 {
   --startupCountdown_;
   // A device that did not answer at all is not one without the function.
-  if (startupCountdown_ >= 0 || deviceSilent() || !noCountsRead())
+  if (startupCountdown_ >= 0 || !answeredWithoutCounts())
     return;
   supportCheckTimer_.stop();
   warn(kUnsupported);

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -15,8 +16,6 @@
 
 namespace {
 
-// A collection every ten seconds while the page is shown.
-constexpr int kCollectionMs = 10000;
 // The MAC text of an empty table slot.
 const QString kEmptySlot = QStringLiteral("000000000000");
 // The trigger's value that asks the device to collect ("acquire", "Get").
@@ -35,9 +34,12 @@ QxCollectionPage::QxCollectionPage(QWidget* parent) : QxPage(parent)
 {
   // The page writes nothing but its triggers and shows its outcome texts itself.
   setReadFailure(ReadFailure::KeepApply);
+  setAfterTimeout(AfterTimeout::KeepPolling);
+  setSilentText(pace_.silentText());
+  // A collection every ten seconds while the page is shown.
   collectionTimer_.setObjectName(QStringLiteral("Timer1"));
   collectionTimer_.setInterval(kCollectionMs);
-  connect(&collectionTimer_, &QTimer::timeout, this, &QxCollectionPage::startCollection);
+  connect(&collectionTimer_, &QTimer::timeout, this, &QxCollectionPage::collectionTick);
 }
 
 void QxCollectionPage::declareCollection(const CollectionTables& tables)
@@ -66,7 +68,11 @@ void QxCollectionPage::declareCollection(const CollectionTables& tables)
 
 void QxCollectionPage::opening()
 {
-  sendRead(*counts_, [this](const qap::Outcome&) { startCollection(); });
+  // A silent device costs one time-out here; the timer asks again.
+  sendRead(*counts_, [this](const qap::Outcome&) {
+    if (!deviceSilent())
+      startCollection();
+  });
 }
 
 void QxCollectionPage::showEvent(QShowEvent* event)
@@ -79,9 +85,9 @@ void QxCollectionPage::showEvent(QShowEvent* event)
     collectionTimer_.start();
 }
 
-bool QxCollectionPage::noCountsRead() const
+bool QxCollectionPage::answeredWithoutCounts() const
 {
-  return !countsSeen_ && countLabels_.a->text().isEmpty() && countLabels_.g->text().isEmpty();
+  return countsAnswered_ && !countsSeen_ && countLabels_.a->text().isEmpty() && countLabels_.g->text().isEmpty();
 }
 
 void QxCollectionPage::stopCollecting()
@@ -110,7 +116,6 @@ bool QxCollectionPage::closeQuery()
 
 void QxCollectionPage::refreshClicked()
 {
-  resumeReads();
   // The table as the device holds it now, then a new collection.
   if (!table_->Busy)
     sendRead(*table_, [this](const qap::Outcome& outcome) {
@@ -121,19 +126,22 @@ void QxCollectionPage::refreshClicked()
   startCollection();
 }
 
+void QxCollectionPage::collectionTick()
+{
+  if (pace_.due(deviceSilent()))
+    startCollection();
+}
+
 void QxCollectionPage::startCollection()
 {
-  if (deviceSilent())
-    return;
   if (collecting()) {
     qCDebug(lcStatusPages).noquote() << objectName() << "collection skipped: the last one still runs";
     return;
   }
-  if (visibleList_->topLevelItemCount() > 0)
-    keptSelection_ = selectedMac();
-  visibleList_->clear();
   collection_ = holdBusy(QStringLiteral("a collection is running"));
-  showStatus(qap::texts::Refreshing);
+  // While the device is silent the status keeps saying so.
+  if (!deviceSilent())
+    showStatus(qap::texts::Refreshing);
   sendWrite(*trigger_, qap::Only{0, 1}, qap::Values{kCollect, kCollect},
             [this](const qap::Outcome& outcome) { triggerWritten(outcome); });
 }
@@ -142,12 +150,20 @@ void QxCollectionPage::triggerWritten(const qap::Outcome& outcome)
 {
   if (!outcome.ok()) {
     collection_.release();
-    // Nothing went out: the device fell silent, or the write could not be made.
-    if (outcome.sent)
+    // Nothing went out (the write could not be made), or the device did not
+    // answer: the page base says so.
+    if (outcome.sent && outcome.result.Code != QX_ERR_TIMEOUT)
       showStatus(outcome.result.Message);
     return;
   }
-  sendRead(*counts_, [this](const qap::Outcome&) { walkForCollection(); });
+  sendRead(*counts_, [this](const qap::Outcome& counts) {
+    // The device fell silent after the trigger: no walk to wait out as well.
+    if (counts.sent && counts.result.Code == QX_ERR_TIMEOUT) {
+      collection_.release();
+      return;
+    }
+    walkForCollection();
+  });
 }
 
 void QxCollectionPage::walkForCollection()
@@ -163,7 +179,8 @@ void QxCollectionPage::walkForCollection()
 
 void QxCollectionPage::showWalk(const qap::Outcome& outcome)
 {
-  if (!outcome.sent)
+  // Nothing went out, or the device did not answer (the page base says so).
+  if (!outcome.sent || outcome.result.Code == QX_ERR_TIMEOUT)
     return;
   showStatus(outcome.result.Message);
   if (outcome.ok())
@@ -172,6 +189,8 @@ void QxCollectionPage::showWalk(const qap::Outcome& outcome)
 
 void QxCollectionPage::countsRead(const QxSNMPError& result)
 {
+  if (result.Code != QX_ERR_TIMEOUT)
+    countsAnswered_ = true;
   // A device that gives no count has none to show: no marker, no old number.
   for (QLabel* label : {countLabels_.a, countLabels_.g}) {
     if (result.Code == QX_OK && isCount(label->text()))
@@ -189,19 +208,42 @@ QString QxCollectionPage::selectedMac() const
 
 void QxCollectionPage::rebuildVisibleList()
 {
-  const QString keep = visibleList_->topLevelItemCount() > 0 ? selectedMac() : keptSelection_;
-  visibleList_->clear();
-  int number = 1;
+  const QString keep = selectedMac();
+  const int scrolled = visibleList_->verticalScrollBar()->value();
+  QList<QStringList> shown;
+  QStringList macs;
   for (int i = 0; i < walkedList_->topLevelItemCount(); ++i) {
     const QTreeWidgetItem& row = *walkedList_->topLevelItem(i);
     const QString mac = row.text(macColumn_);
     if (mac == kEmptySlot)
       continue;
-    auto* item = new QTreeWidgetItem(visibleList_, visibleRow(row, number++));
-    item->setData(0, Qt::UserRole, mac);
-    if (!keep.isEmpty() && mac == keep)
-      item->setSelected(true);
+    macs << mac;
+    shown << visibleRow(row, int(macs.size()));
   }
+  // Row i takes the i-th client's texts; rows beyond the clients go.
+  while (visibleList_->topLevelItemCount() > shown.size())
+    delete visibleList_->takeTopLevelItem(visibleList_->topLevelItemCount() - 1);
+  QTreeWidgetItem* kept = nullptr;
+  for (int i = 0; i < shown.size(); ++i) {
+    QTreeWidgetItem* item = visibleList_->topLevelItem(i);
+    if (!item)
+      item = new QTreeWidgetItem(visibleList_);
+    const QStringList& cells = shown.at(i);
+    for (int column = 0; column < cells.size(); ++column)
+      if (item->text(column) != cells.at(column))
+        item->setText(column, cells.at(column));
+    item->setData(0, Qt::UserRole, macs.at(i));
+    if (!keep.isEmpty() && macs.at(i) == keep)
+      kept = item;
+  }
+  // The selection follows its client to its row, or goes with it.
+  for (QTreeWidgetItem* item : visibleList_->selectedItems())
+    if (item != kept)
+      item->setSelected(false);
+  if (kept && !kept->isSelected())
+    kept->setSelected(true);
+  if (kept && visibleList_->currentItem() != kept)
+    visibleList_->setCurrentItem(kept, 0, QItemSelectionModel::NoUpdate);
   // Columns widen to what they show (never narrower than the operator made
   // them); the running number stays hidden.
   const QAbstractItemView* view = visibleList_;
@@ -210,4 +252,8 @@ void QxCollectionPage::rebuildVisibleList()
     if (visibleList_->columnWidth(column) < needed)
       visibleList_->setColumnWidth(column, needed);
   }
+  // The rows and the scroll bars as they now are, then the place the
+  // operator had scrolled to.
+  visibleList_->doItemsLayout();
+  visibleList_->verticalScrollBar()->setValue(scrolled);
 }

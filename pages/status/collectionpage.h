@@ -7,17 +7,24 @@
 // and on "Refresh".
 //
 // The walked table fills a list view that is never seen; the list the
-// operator sees is rebuilt from it after each walk, numbered 1, 2, 3 ...
-// without the empty slots (MAC "000000000000"). The selected row stays
-// selected across collections while its MAC is listed.
+// operator sees takes its rows after each good walk, numbered 1, 2, 3 ...
+// without the empty slots (MAC "000000000000"). Its rows are replaced in
+// place: the list keeps what it shows while a collection runs (and when one
+// fails), the selected row stays selected while its MAC is listed, and the
+// list keeps its scroll position.
 //
 // A collection never overlaps another: a timer tick while one runs is
 // skipped, and a walk asked for while the table is being walked waits for
 // that walk to end. The page does not close while a collection runs; a
 // close asked for meanwhile stops the periodic collection.
+//
+// A device that does not answer is asked again at a slower pace (see
+// QxPollPace) and the page says so; the first answer brings the normal pace
+// back. "Refresh" asks at once.
 
 #include "band.h"
 #include "page.h"
+#include "pollpace.h"
 
 #include <QTimer>
 
@@ -55,9 +62,9 @@ protected:
   // The columns of the visible list for one row of the walked table.
   virtual QStringList visibleRow(const QTreeWidgetItem& row, int number) const = 0;
 
-  // Whether no count could be read in this opening: both count labels are
-  // empty and have never shown a number.
-  bool noCountsRead() const;
+  // Whether the device answered a read of the counts in this opening but
+  // has never given a count: both count labels are empty.
+  bool answeredWithoutCounts() const;
   // Stops the periodic collection (a refused close).
   virtual void stopCollecting();
   // Closes now, giving up the running collection; its answers are let in
@@ -70,7 +77,10 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
+  static constexpr int kCollectionMs = 10000;
+
   void refreshClicked();
+  void collectionTick();
   void startCollection();
   void triggerWritten(const qap::Outcome& outcome);
   void walkForCollection();
@@ -91,6 +101,7 @@ private:
   BusyHold collection_;
   bool walkWaiting_ = false;  // the collection's walk waits for the running one
   bool countsSeen_ = false;
-  QString keptSelection_;     // MAC of the row selected before the list was cleared
+  bool countsAnswered_ = false;  // a read of the counts got an answer
   QTimer collectionTimer_{this};
+  QxPollPace pace_{kCollectionMs};
 };

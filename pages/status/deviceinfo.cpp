@@ -54,6 +54,7 @@ TFM_DevInfo::TFM_DevInfo(QWidget* parent) : QxPage(parent), ui_(std::make_unique
   setUpPage(ui_->StatusBar);
   // A read-only page: what a failed read leaves in a field is all it shows.
   setReadFailure(ReadFailure::KeepApply);
+  setSilentText(QStringLiteral("The device did not answer. \"Refresh\" on a band's tab asks again."));
   sheets_ = {ui_->TabSheetA, ui_->TabSheetG};
   const qap::PerBand<QPushButton*> refresh{ui_->Bt_Refa, ui_->Bt_Refg};
 

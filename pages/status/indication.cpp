@@ -49,7 +49,8 @@ const QxSNMPVarDef kWdsSignalTable[] = {
 constexpr int kAccessPointIndex = 0;
 // The trigger's value that asks the device to measure the partners' signals.
 const QString kGet = QStringLiteral("Get");
-constexpr int kTemperatureMs = 1000;
+// A temperature read out longer than this says "Refresh...".
+constexpr int kSlowReadMs = 500;
 
 // A band's partners: in the rows of its interface, with its band letter.
 const qap::PerBand<QString> kPartnerBand{QStringLiteral("A"), QStringLiteral("G")};
@@ -78,20 +79,27 @@ TFM_Indication::TFM_Indication(QWidget* parent) : QxPage(parent), ui_(std::make_
   setUpPage(ui_->StatusBar1);
   // Nothing here writes settings; the page shows its own texts for failures.
   setReadFailure(ReadFailure::KeepApply);
+  setAfterTimeout(AfterTimeout::KeepPolling);
+  setSilentText(pace_.silentText());
   for (const qap::Band band : qap::Bands)
     partners_[band] = partnerEntries(kPlaceSuffix[band]);
   groups_ = {ui_->GroupBox2, ui_->GroupBox3};
   modes_ = {ui_->ED_APModeComboBox_a, ui_->ED_APModeComboBox_g};
 
   temperature_ = &declare(qap::table(kTemperature).control(0, "LA_Tempteration"));
-  declare(qap::table(kModeColumn).bothBands().synchronous().control(0, {"ED_APModeComboBox_a", "ED_APModeComboBox_g"}));
+  modeBinding_ = &declare(
+      qap::table(kModeColumn).bothBands().synchronous().control(0, {"ED_APModeComboBox_a", "ED_APModeComboBox_g"}));
   wdsTrigger_ = &declare(qap::table(kTriggerColumn).bothBands().command());
   wdsTable_ = &declare(qap::table(kWdsSignalTable).rows(MVT_UMV, 2).notReadWithPage().list("LV_Wds", false));
   connect(temperature_, &QxSNMPRequest2Controls::readFinished, this, &TFM_Indication::showTemperature);
 
+  temperatureTimer_.setObjectName(QStringLiteral("Timer1"));
   temperatureTimer_.setInterval(kTemperatureMs);
   connect(&temperatureTimer_, &QTimer::timeout, this, &TFM_Indication::readTemperature);
   temperatureTimer_.start();
+  slowReadTimer_.setSingleShot(true);
+  slowReadTimer_.setInterval(kSlowReadMs);
+  connect(&slowReadTimer_, &QTimer::timeout, this, &TFM_Indication::showSlowRead);
 }
 
 TFM_Indication::~TFM_Indication() = default;
@@ -111,18 +119,48 @@ TFM_Indication::PartnerEntries TFM_Indication::partnerEntries(const QString& suf
   return entries;
 }
 
-void TFM_Indication::opening()
+void TFM_Indication::afterReads()
 {
-  readPage();
   // The device measures the partners' signals when asked; whatever fails
-  // here leaves the partners hidden.
-  if (!write(*wdsTrigger_, qap::Only{0, 1}, qap::Values{kGet, kGet}))
+  // here leaves the partners hidden. A silent device costs one time-out:
+  // the partners are read once it answers again.
+  if (!deviceSilent() && !write(*wdsTrigger_, qap::Only{0, 1}, qap::Values{kGet, kGet}))
     qCDebug(lcStatusPages) << "indication: the WDS signal trigger failed";
-  if (read(*wdsTable_))
+  if (!deviceSilent() && read(*wdsTable_))
     fillPartners();
+  partnersPending_ = deviceSilent();
   // Each group holds its partners at their places; a place left empty takes
   // no room, so every partner up to the highest number shown fits its group.
   refitWindow();
+}
+
+void TFM_Indication::readPartners()
+{
+  partnersPending_ = false;
+  // Nothing went out, or the device fell silent again: the next answer tries again.
+  const auto silentAgain = [this](const qap::Outcome& outcome) {
+    if (outcome.sent && outcome.result.Code != QX_ERR_TIMEOUT)
+      return false;
+    partnersPending_ = true;
+    return true;
+  };
+  sendRead(*modeBinding_, [this, silentAgain](const qap::Outcome& modes) {
+    if (silentAgain(modes))
+      return;
+    sendWrite(*wdsTrigger_, qap::Only{0, 1}, qap::Values{kGet, kGet}, [this, silentAgain](const qap::Outcome& trigger) {
+      if (silentAgain(trigger))
+        return;
+      if (!trigger.ok())
+        qCDebug(lcStatusPages) << "indication: the WDS signal trigger failed";
+      sendRead(*wdsTable_, [this, silentAgain](const qap::Outcome& table) {
+        if (silentAgain(table))
+          return;
+        if (table.ok())
+          fillPartners();
+        refitWindow();
+      });
+    });
+  });
 }
 
 void TFM_Indication::pageRules()
@@ -156,15 +194,35 @@ void TFM_Indication::fillPartners()
 
 void TFM_Indication::readTemperature()
 {
-  // After a time-out nothing is sent in this opening; the status says so.
-  if (deviceSilent())
+  // A silent device is asked at a slower pace; the status says so.
+  if (!pace_.due(deviceSilent()))
     return;
   // The last read is still out.
   if (temperature_->Busy)
     return;
-  showStatus(qap::texts::Refreshing);
-  ui_->ProgressBar1->setValue(ui_->ProgressBar1->minimum());
+  // The bar and the labels keep the last temperature until the answer.
   sendRead(*temperature_);
+  if (!deviceSilent())
+    slowReadTimer_.start();
+}
+
+void TFM_Indication::showSlowRead()
+{
+  if (temperature_->Busy && !deviceSilent())
+    showOwnStatus(qap::texts::Refreshing);
+}
+
+void TFM_Indication::showOwnStatus(const QString& text)
+{
+  ownStatus_ = text;
+  showStatus(text);
+}
+
+void TFM_Indication::clearOwnStatus()
+{
+  if (!ownStatus_.isEmpty() && statusText() == ownStatus_)
+    showStatus({});
+  ownStatus_.clear();
 }
 
 void TFM_Indication::showUnknownTemperature()
@@ -176,14 +234,20 @@ void TFM_Indication::showUnknownTemperature()
 
 void TFM_Indication::showTemperature(const QxSNMPError& result)
 {
+  slowReadTimer_.stop();
+  if (result.Code == QX_OK) {
+    clearOwnStatus();
+    if (partnersPending_)
+      readPartners();
+  } else if (result.Code != QX_ERR_TIMEOUT) {
+    showOwnStatus(result.Message);
+  }
   // A failed read leaves the last value in the variable: it is not shown as
   // the temperature now, and neither is a missing one.
   const std::optional<int> celsius =
       result.Code == QX_OK ? numberOf(temperature_->Request.Vars.Item(0).Value) : std::nullopt;
   if (!celsius) {
     showUnknownTemperature();
-    if (result.Code != QX_OK && result.Code != QX_ERR_TIMEOUT)
-      showStatus(result.Message);
     return;
   }
   setBar(ui_->ProgressBar1, *celsius);

@@ -62,9 +62,6 @@ const QxSNMPVarDef kUptime[] = {
 constexpr int kTrafficColumnCount = 2;
 constexpr int kUptimeIndex = 2 * kTrafficColumnCount;
 
-// How often the traffic charts read the counters.
-constexpr int kTrafficPollMs = 3000;
-
 }  // namespace
 
 TFM_Static::TFM_Static(QWidget* parent) : QxPage(parent), ui_(std::make_unique<Ui::TFM_Static>())
@@ -73,6 +70,8 @@ TFM_Static::TFM_Static(QWidget* parent) : QxPage(parent), ui_(std::make_unique<U
   setUpPage(ui_->StatusBar);
   // Closing does not wait for the device; outstanding reads are let in afterwards.
   setCloseRule(CloseRule::FinishThenClose);
+  setAfterTimeout(AfterTimeout::KeepPolling);
+  setSilentText(pace_.silentText());
   clock_.start();
   openedAtMs_ = QDateTime::currentMSecsSinceEpoch();
   sheets_ = {ui_->TabSheetA, ui_->TabSheetG};
@@ -100,6 +99,7 @@ TFM_Static::TFM_Static(QWidget* parent) : QxPage(parent), ui_(std::make_unique<U
   traffic_->Request.Vars.AddTable(kUptime);
   connect(traffic_, &QxSNMPRequest2Controls::readFinished, this, &TFM_Static::trafficRead);
 
+  // The charts read the counters every few seconds.
   trafficTimer_.setObjectName(QStringLiteral("TrafficTimer"));
   trafficTimer_.setInterval(kTrafficPollMs);
   connect(&trafficTimer_, &QTimer::timeout, this, &TFM_Static::readTraffic);
@@ -121,16 +121,22 @@ qint64 TFM_Static::nowMs() const
 
 void TFM_Static::readTraffic()
 {
-  if (deviceSilent()) {
-    // Nothing is sent after a time-out until "Refresh": the charts show the gap.
+  const bool silent = deviceSilent();
+  if (!pace_.due(silent)) {
+    // The charts' time goes on; they show the gap.
     for (const qap::Band band : qap::Bands)
       charts_[band]->addFailure(nowMs());
     return;
   }
   // The last read is still out; its answer comes first.
-  if (traffic_->Busy)
+  if (!traffic_->Busy)
+    sendRead(*traffic_);
+  // A silent device is asked for the charts' counters alone.
+  if (silent)
     return;
-  sendRead(*traffic_);
+  for (const qap::Band band : qap::Bands)
+    if (QxSNMPRequest2Edits* const binding = bandBindings_[band]; binding && !binding->Busy)
+      sendRead(*binding);
 }
 
 void TFM_Static::trafficRead(const QxSNMPError& result)
@@ -155,7 +161,10 @@ void TFM_Static::trafficRead(const QxSNMPError& result)
 void TFM_Static::noteRead(const QxSNMPRequest2Controls* binding, const QxSNMPError& result)
 {
   // The page base shows a failure in status panel 0; the next good read of
-  // the same binding takes it away again.
+  // the same binding takes it away again. The base itself takes its text of
+  // a silent device away at the first answer.
+  if (result.Code == QX_ERR_TIMEOUT)
+    return;
   if (result.Code != QX_OK) {
     failureShownFor_ = binding;
   } else if (failureShownFor_ == binding) {
@@ -167,7 +176,6 @@ void TFM_Static::noteRead(const QxSNMPRequest2Controls* binding, const QxSNMPErr
 void TFM_Static::refreshBand(qap::Band band)
 {
   QxSNMPRequest2Edits* const binding = bandBindings_[band];
-  resumeReads();
   // A read of this band is still out: its answer fills the edits.
   if (binding->Busy)
     return;

@@ -1,12 +1,18 @@
 #pragma once
 // TFM_Static, "Status \ Stats": the radio counters of each band (rates in
 // percent, RTS counts, transmitted, received and WEP frame counts), read when
-// the page opens and again with each band's "Refresh". Below them, each band's
-// traffic chart: the transmit and receive frame rates of the last ten
-// minutes, from the frame counters read every few seconds. Writes nothing.
+// the page opens, with every read of the charts and with each band's
+// "Refresh". Below them, each band's traffic chart: the transmit and receive
+// frame rates of the last ten minutes, from the frame counters read every few
+// seconds. Writes nothing.
+//
+// A device that stops answering is asked again at a slower pace (see
+// QxPollPace; only the charts' counters are read meanwhile) and the page says
+// so; the first answer brings the normal pace back.
 
 #include "band.h"
 #include "page.h"
+#include "pollpace.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -28,6 +34,8 @@ public:
   ~TFM_Static() override;
 
 private:
+  static constexpr int kTrafficPollMs = 3000;
+
   bool isTabShown(qap::Band band) const;
   void refreshBand(qap::Band band);
   void readTraffic();
@@ -45,6 +53,7 @@ private:
   QxSNMPRequest2Edits* traffic_;
   const QxSNMPRequest2Controls* failureShownFor_ = nullptr;
   QTimer trafficTimer_{this};
+  QxPollPace pace_{kTrafficPollMs};
   QElapsedTimer clock_;
   qint64 openedAtMs_ = 0;
 };

@@ -1,7 +1,9 @@
 // The client and WDS information pages against the device simulator: the
 // trigger write, the walk, the visible list without empty slots, clients
-// joining and leaving, the overlap guards, the close rules, a device without
-// client counts, a silent device, and copying and exporting the list.
+// joining and leaving, rows replaced in place with the selection and the
+// scroll position kept, the overlap guards, the close rules, a device without
+// client counts, a silent device asked at a slower pace and coming back, and
+// copying and exporting the list.
 #include "clientinfo.h"
 #include "pagefixture.h"
 #include "wdsinfo.h"
@@ -10,6 +12,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QMap>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +43,26 @@ const QString kFirstA = "1|00904B000001|A|WPA-Personal|45  %|Off|QAP-5100a";
 const QString kFirstB = "2|00904B000003|B|802.1x|30  %|On|QAP-5100g";
 const QString kFirstC = "3|00904B000005| |Open System / Shared Key|88  %| |Guest";
 const QString kJoined = "2|00904B000006|G|WPA2-Personal|60  %|Off|QAP-5100g";
+
+// A collection of `count` clients numbered from 1 (MAC 00904B0000nn), all
+// on band a with the signal 50 unless `signalOf` says otherwise; the numbers
+// in `gone` are empty slots.
+QString clientTable(int count, const QList<int>& gone = {}, const QMap<int, int>& signalOf = {})
+{
+  QStringList table;
+  for (int n = 1; n <= count; ++n) {
+    if (gone.contains(n)) {
+      table << "null";
+      continue;
+    }
+    table << QStringLiteral(R"({"mac": "00904B0000%1", "band": 0, "auth": 1, "rssi": %2, "psm": 0, "ssid": "Lab"})")
+                 .arg(n, 2, 10, QLatin1Char('0'))
+                 .arg(signalOf.value(n, 50));
+  }
+  return "[" + table.join(", ") + "]";
+}
+
+const QString kSilentText = "The device did not answer. Trying again every 20 s.";
 
 QStringList rowsOf(const QWidget& page)
 {
@@ -77,11 +101,13 @@ class TestClientInfo : public QObject {
 
 private slots:
   void clientsJoinAndLeave();
+  void rowsReplacedInPlace();
   void collectionsNeverOverlap();
   void closeWaitsForTheCollection_data();
   void closeWaitsForTheCollection();
   void deviceWithoutCountsHasOldFirmware();
   void silentDeviceIsNotOldFirmware();
+  void collectionComesBackByItself();
   void clientListIsCopiedAndExported();
   void wdsPartnersShown();
 };
@@ -118,6 +144,46 @@ void TestClientInfo::clientsJoinAndLeave()
   const QList<QTreeWidgetItem*> selected = userList(*page)->selectedItems();
   QCOMPARE(selected.size(), 1);
   QCOMPARE(selected[0]->text(1), "00904B000005");
+  QVERIFY(fx.prompter.shown.isEmpty());
+}
+
+void TestClientInfo::rowsReplacedInPlace()
+{
+  // Forty clients, more than the list shows at once; in the second
+  // collection client 2 has left and client 30's signal has changed.
+  PageFixture fx;
+  QVERIFY2(fx.start(QStringLiteral(R"({"clientCollections": [%1, %2]})")
+                        .arg(clientTable(40), clientTable(40, {2}, {{30, 70}}))),
+           qPrintable(fx.error()));
+  auto page = fx.open<TFM_ClientInfo>();
+  QTRY_COMPARE(rowsOf(*page).size(), 40);
+  QVERIFY(waitUntilSettled(*page));
+  page->findChild<QTimer*>("Timer1")->stop();
+  QTreeWidget* list = userList(*page);
+  QVERIFY(clickRow(*page, "User_ListView", "30|00904B000030"));
+  const int scrolled = list->verticalScrollBar()->value();
+  QVERIFY(scrolled > 0);
+  const QTreeWidgetItem* first = list->topLevelItem(0);
+
+  // A collection runs: the list goes on showing what it showed.
+  click(*page, "Bt_Rfrsh");
+  QVERIFY(page->collecting());
+  QCOMPARE(rowsOf(*page).size(), 40);
+  QCOMPARE(list->topLevelItem(0), first);
+  QVERIFY(waitUntilSettled(*page));
+
+  // Its rows take the new clients: the running numbers close the gap, the
+  // selection follows client 30 to its row, and the list stays where it was.
+  const QStringList shown = rowsOf(*page);
+  QCOMPARE(shown.size(), 39);
+  QCOMPARE(shown[1], "2|00904B000003|A|Open System|50  %|Off|Lab");
+  QCOMPARE(shown[28], "29|00904B000030|A|Open System|70  %|Off|Lab");
+  QCOMPARE(list->topLevelItem(0), first);
+  const QList<QTreeWidgetItem*> selected = list->selectedItems();
+  QCOMPARE(selected.size(), 1);
+  QCOMPARE(selected[0]->text(1), "00904B000030");
+  QCOMPARE(list->verticalScrollBar()->value(), scrolled);
+  QCOMPARE(status(*page), "(QxSNMP++) Ok!");
   QVERIFY(fx.prompter.shown.isEmpty());
 }
 
@@ -217,17 +283,71 @@ void TestClientInfo::silentDeviceIsNotOldFirmware()
   PageFixture fx;
   QVERIFY2(fx.start(R"({"silent": true})"), qPrintable(fx.error()));
   auto page = fx.open<TFM_ClientInfo>();
-  QCOMPARE(status(*page), "The device did not answer. Nothing can be written until a read succeeds.");
+  QCOMPARE(status(*page), kSilentText);
   QCOMPARE(texts(*page, {"ClientNum_a", "ClientNum_g"}), QStringList({"", ""}));
-  // Past the firmware check: the page stays, and sends nothing more.
+  // Past the firmware check: the page stays, and sends nothing before its
+  // slower pace is due.
   const int mark = fx.sim.mark();
   QTest::qWait(3500);
   QVERIFY(page->isVisible());
   QVERIFY(fx.prompter.shown.isEmpty());
   QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
   QVERIFY(page->settled());
+
+  // Four ticks of the ten-second timer: two collections tried, each ending
+  // with its trigger's time-out.
+  page->findChild<QTimer*>("Timer1")->stop();
+  for (int i = 0; i < 4; ++i)
+    QVERIFY(tick(*page, "Timer1"));
+  const auto asked = distinctRequests(fx.sim.entriesSince(mark));
+  QCOMPARE(pdusOf(asked), QStringList({"SET", "SET"}));
+  QCOMPARE(status(*page), kSilentText);
+  QVERIFY(page->isVisible());
+  QVERIFY(fx.prompter.shown.isEmpty());
   click(*page, "Bt_Close");
   QVERIFY(page->isHidden());
+}
+
+void TestClientInfo::collectionComesBackByItself()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(kJoinAndLeave), qPrintable(fx.error()));
+  auto page = fx.open<TFM_ClientInfo>();
+  QTRY_COMPARE(rowsOf(*page), QStringList({kFirstA, kFirstB, kFirstC}));
+  QVERIFY(waitUntilSettled(*page));
+  page->findChild<QTimer*>("Timer1")->stop();
+  QVERIFY(clickRow(*page, "User_ListView", "3|00904B000005"));
+
+  // The device stops answering during a collection: the page says so and
+  // keeps the clients it showed.
+  const int beforePause = fx.sim.mark();
+  fx.sim.pause();
+  QVERIFY(tick(*page, "Timer1"));
+  QCOMPARE(status(*page), kSilentText);
+  QCOMPARE(rowsOf(*page), QStringList({kFirstA, kFirstB, kFirstC}));
+
+  // It answers again (and sees the trigger it was sent meanwhile). The next
+  // tick is one the slower pace skips; the one after collects, and the page
+  // is back without the operator's "Refresh".
+  fx.sim.resume();
+  QVERIFY(fx.sim.waitForEntries(beforePause + 1));
+  int mark = fx.sim.mark();
+  QVERIFY(tick(*page, "Timer1"));
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+  QVERIFY(tick(*page, "Timer1"));
+  QCOMPARE(rowsOf(*page), QStringList({kFirstA, kJoined, kFirstC}));
+  QCOMPARE(status(*page), "(QxSNMP++) Ok!");
+  QCOMPARE(describeSets(distinctRequests(fx.sim.entriesSince(mark))), QStringList({"6.4.1.1.1.1=1 6.4.1.1.1.2=1"}));
+  const QList<QTreeWidgetItem*> selected = userList(*page)->selectedItems();
+  QCOMPARE(selected.size(), 1);
+  QCOMPARE(selected[0]->text(1), "00904B000005");
+
+  // At the normal pace again: a collection every tick.
+  mark = fx.sim.mark();
+  for (int i = 0; i < 2; ++i)
+    QVERIFY(tick(*page, "Timer1"));
+  QCOMPARE(setsOf(distinctRequests(fx.sim.entriesSince(mark))).size(), 2);
+  QVERIFY(fx.prompter.shown.isEmpty());
 }
 
 void TestClientInfo::clientListIsCopiedAndExported()

@@ -1,12 +1,17 @@
 // The indication page against the device simulator: the temperature in
 // Celsius and Fahrenheit with its bar, a missing or failed temperature, the
-// WDS partners of each band in their places, and the close rule.
+// bar holding between reads and "Refresh..." only while a read is slow, a
+// device that falls silent and comes back (asked at a slower pace
+// meanwhile), the WDS partners of each band in their places, and the close
+// rule.
 #include "indication.h"
 #include "pagefixture.h"
 
 #include <QGroupBox>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 using namespace qaptest;
@@ -39,6 +44,14 @@ int bar(const QWidget& page, const QString& name)
   return page.findChild<QProgressBar*>(name)->value();
 }
 
+const QString kTemperatureOid = deviceOid("6.3.1.0");
+
+// The temperature reads among the entries, each once however often it was sent.
+int temperatureReads(const QList<JournalEntry>& entries)
+{
+  return int(distinctRequests(getsOf(entries, kTemperatureOid)).size());
+}
+
 // The partner places of a band that are shown, by number.
 QList<int> shownPlaces(const QWidget& page, const QString& band)
 {
@@ -57,7 +70,10 @@ class TestIndication : public QObject {
 private slots:
   void temperature_data();
   void temperature();
+  void barHoldsAndRefreshShowsOnlyWhileSlow();
   void silentDeviceMakesTheTemperatureUnknown();
+  void silentDeviceIsAskedAtASlowerPace();
+  void partnersReadOnceTheDeviceAnswers();
   void partnersInTheirPlaces_data();
   void partnersInTheirPlaces();
   void closeWaitsForTheTemperature();
@@ -69,16 +85,15 @@ void TestIndication::temperature_data()
   QTest::addColumn<QStringList>("shown");
   QTest::addColumn<int>("position");
   QTest::addColumn<QString>("statusText");
-  // 37 x 9 / 5 + 32 = 98.6, truncated.
-  QTest::newRow("37") << R"({"set": {"6.3.1.0": 37}})" << QStringList{"37", "98"} << 37 << "Refresh...";
-  QTest::newRow("below the bar") << R"({"set": {"6.3.1.0": -5}})" << QStringList{"-5", "23"} << 0 << "Refresh...";
-  QTest::newRow("above the bar") << R"({"set": {"6.3.1.0": 130}})" << QStringList{"130", "266"} << 100
-                                 << "Refresh...";
+  // 37 x 9 / 5 + 32 = 98.6, truncated. A read answered at once leaves no
+  // "Refresh..." behind.
+  QTest::newRow("37") << R"({"set": {"6.3.1.0": 37}})" << QStringList{"37", "98"} << 37 << "";
+  QTest::newRow("below the bar") << R"({"set": {"6.3.1.0": -5}})" << QStringList{"-5", "23"} << 0 << "";
+  QTest::newRow("above the bar") << R"({"set": {"6.3.1.0": 130}})" << QStringList{"130", "266"} << 100 << "";
   // No value, or one that is no number: unknown, never an invented 50.
-  QTest::newRow("missing") << R"({"remove": ["6.3.1.0"]})" << QStringList{"Unknown", "Unknown"} << -1
-                           << "Refresh...";
+  QTest::newRow("missing") << R"({"remove": ["6.3.1.0"]})" << QStringList{"Unknown", "Unknown"} << -1 << "";
   QTest::newRow("not a number") << R"({"set": {"6.3.1.0": {"syntax": "displaystr", "value": "hot"}}})"
-                                << QStringList{"Unknown", "Unknown"} << -1 << "Refresh...";
+                                << QStringList{"Unknown", "Unknown"} << -1 << "";
   QTest::newRow("failed read") << R"({"errors": {"6.3.1.0": 5}})" << QStringList{"Unknown", "Unknown"} << -1
                                << "(SNMP) Cannot perform operation, General Error!";
 }
@@ -97,10 +112,33 @@ void TestIndication::temperature()
 
   // The first read of the opening, then the one after the first tick.
   QTRY_COMPARE(texts(*page, {"LA_Tempteration", "LA_TemperationH"}), shown);
-  QTRY_COMPARE_WITH_TIMEOUT(getsOf(fx.sim.journal(), deviceOid("6.3.1.0")).size(), 2, 3000);
+  QTRY_COMPARE_WITH_TIMEOUT(getsOf(fx.sim.journal(), kTemperatureOid).size(), 2, 3000);
   QTRY_COMPARE(status(*page, "StatusBar1"), statusText);
   QTRY_COMPARE(texts(*page, {"LA_Tempteration", "LA_TemperationH"}), shown);
   QTRY_COMPARE(bar(*page, "ProgressBar1"), position);
+  QVERIFY(fx.prompter.shown.isEmpty());
+}
+
+void TestIndication::barHoldsAndRefreshShowsOnlyWhileSlow()
+{
+  // Every temperature answer comes 800 ms late: longer than a moment, well
+  // within the read's time-out.
+  PageFixture fx;
+  QVERIFY2(fx.start(R"({"set": {"6.3.1.0": 37}, "answerDelays": {"6.3.1.0": 800}})"), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Indication>();
+  QTRY_COMPARE(bar(*page, "ProgressBar1"), 37);
+  QSignalSpy barMoves(page->findChild<QProgressBar*>("ProgressBar1"), &QProgressBar::valueChanged);
+  QSignalSpy ticks(page->findChild<QTimer*>("Timer1"), &QTimer::timeout);
+
+  // A read out that long says so, and the answer takes the text away.
+  QTRY_COMPARE_WITH_TIMEOUT(status(*page, "StatusBar1"), "Refresh...", 5000);
+  QTRY_COMPARE_WITH_TIMEOUT(status(*page, "StatusBar1"), "", 5000);
+  // Across reads the bar keeps the temperature: it never drops to its
+  // minimum while the next answer is awaited.
+  QTRY_VERIFY_WITH_TIMEOUT(ticks.size() >= 3, 10000);
+  QVERIFY(temperatureReads(fx.sim.journal()) >= 3);
+  QCOMPARE(barMoves.size(), 0);
+  QCOMPARE(texts(*page, {"LA_Tempteration", "LA_TemperationH"}), QStringList({"37", "98"}));
   QVERIFY(fx.prompter.shown.isEmpty());
 }
 
@@ -111,15 +149,82 @@ void TestIndication::silentDeviceMakesTheTemperatureUnknown()
   auto page = fx.open<TFM_Indication>();
   QTRY_COMPARE(texts(*page, {"LA_Tempteration", "LA_TemperationH"}), QStringList({"41", "105"}));
 
-  // The last temperature is not shown as the current one once reads fail.
+  // The last temperature is not shown as the current one once reads fail;
+  // the page writes nothing, and says what it does instead.
   fx.sim.pause();
   QTRY_COMPARE_WITH_TIMEOUT(texts(*page, {"LA_Tempteration", "LA_TemperationH"}),
                             QStringList({"Unknown", "Unknown"}), 10000);
   QCOMPARE(bar(*page, "ProgressBar1"), -1);
-  QCOMPARE(status(*page, "StatusBar1"), "The device did not answer. Nothing can be written until a read succeeds.");
+  QCOMPARE(status(*page, "StatusBar1"), "The device did not answer. Trying again every 10 s.");
+
+  // The device answers again: the page comes back by itself, with no
+  // "Refresh" of the operator's. The timer is driven from here on.
   fx.sim.resume();
+  page->findChild<QTimer*>("Timer1")->stop();
+  for (int i = 0; i < 10 && text(*page, "LA_Tempteration") != "41"; ++i)
+    QVERIFY(tick(*page, "Timer1"));
+  QCOMPARE(texts(*page, {"LA_Tempteration", "LA_TemperationH"}), QStringList({"41", "105"}));
+  QCOMPARE(bar(*page, "ProgressBar1"), 41);
+  QCOMPARE(status(*page, "StatusBar1"), "");
+  // And at its normal pace again: a read every tick.
+  const int mark = fx.sim.mark();
+  for (int i = 0; i < 3; ++i)
+    QVERIFY(tick(*page, "Timer1"));
+  QCOMPARE(temperatureReads(fx.sim.entriesSince(mark)), 3);
   page->close();
   QVERIFY(page->isHidden());
+}
+
+void TestIndication::silentDeviceIsAskedAtASlowerPace()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(R"({"silent": true})"), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Indication>();
+  // The opening costs one time-out: the partners are not asked for.
+  QCOMPARE(status(*page, "StatusBar1"), "The device did not answer. Trying again every 10 s.");
+  QCOMPARE(setsOf(fx.sim.journal()).size(), 0);
+
+  // Twenty ticks of the one-second timer: two tries, not twenty.
+  page->findChild<QTimer*>("Timer1")->stop();
+  const int mark = fx.sim.mark();
+  for (int i = 0; i < 20; ++i)
+    QVERIFY(tick(*page, "Timer1"));
+  const auto asked = fx.sim.entriesSince(mark);
+  QCOMPARE(temperatureReads(asked), 2);
+  QCOMPARE(distinctRequests(asked).size(), 2);
+  QCOMPARE(status(*page, "StatusBar1"), "The device did not answer. Trying again every 10 s.");
+  QCOMPARE(texts(*page, {"LA_Tempteration", "LA_TemperationH"}), QStringList({"Unknown", "Unknown"}));
+  QVERIFY(fx.prompter.shown.isEmpty());
+}
+
+void TestIndication::partnersReadOnceTheDeviceAnswers()
+{
+  // The device is silent while the page opens: neither the modes nor the
+  // partners can be read. Once it answers, they are.
+  PageFixture fx;
+  QVERIFY2(fx.start(modesAndPartners(3, 1, {partner(1, 1, 0, "0011A0AA0001", 45), partner(1, 2, 0, "0011A0AA0002", 60)})),
+           qPrintable(fx.error()));
+  fx.sim.pause();
+  auto page = fx.open<TFM_Indication>();
+  QCOMPARE(status(*page, "StatusBar1"), "The device did not answer. Trying again every 10 s.");
+  QVERIFY(!isShown(*page, "GroupBox2"));
+  QCOMPARE(shownPlaces(*page, "a"), QList<int>{});
+
+  fx.sim.resume();
+  page->findChild<QTimer*>("Timer1")->stop();
+  for (int i = 0; i < 10 && !isShown(*page, "GroupBox2"); ++i)
+    QVERIFY(tick(*page, "Timer1"));
+  QVERIFY(isShown(*page, "GroupBox2"));
+  QVERIFY(!isShown(*page, "GroupBox3"));
+  QCOMPARE(shownPlaces(*page, "a"), QList<int>({1, 2}));
+  QCOMPARE(texts(*page, {"LA_MACa2", "LA_RSSIIndicationa2"}), QStringList({"0011A0AA0002", "60"}));
+  QCOMPARE(describeSets(fx.sim.journal()), QStringList({"6.3.2.1.1.1=1 6.3.2.1.1.2=1"}));
+  QCOMPARE(status(*page, "StatusBar1"), "");
+  // They are read once: later answers do not ask for them again.
+  const int mark = fx.sim.mark();
+  QVERIFY(tick(*page, "Timer1"));
+  QCOMPARE(distinctRequests(fx.sim.entriesSince(mark)).size(), 1);
+  QVERIFY(fx.prompter.shown.isEmpty());
 }
 
 void TestIndication::partnersInTheirPlaces_data()

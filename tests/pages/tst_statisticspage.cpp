@@ -1,7 +1,8 @@
 // The statistics page against the device simulator: the counters of both
-// bands, "Refresh" per band, failed reads in the status bar, and the traffic
-// charts: rates from two known reads across a wrap at 2^32, and the gap a
-// silent device leaves.
+// bands, read again with every read of the charts and with "Refresh" per
+// band, failed reads in the status bar, and the traffic charts: rates from
+// two known reads across a wrap at 2^32, the gap a silent device leaves, the
+// slower pace while it is silent and the normal one once it answers again.
 #include "pagefixture.h"
 #include "statistics.h"
 #include "trafficchart.h"
@@ -79,6 +80,14 @@ QList<JournalEntry> trafficReads(const QList<JournalEntry>& entries)
   return reads;
 }
 
+// The reads of one band's eighteen counters.
+QList<JournalEntry> bandReads(const QList<JournalEntry>& entries, int band)
+{
+  return distinctRequests(getsOf(entries, deviceOid(QStringLiteral("6.2.1.1.1.%1").arg(band))));
+}
+
+const QString kSilentText = "The device did not answer. Trying again every 12 s.";
+
 void speedUpTraffic(QWidget& page)
 {
   page.findChild<QTimer*>("TrafficTimer")->setInterval(150);
@@ -91,9 +100,11 @@ class TestStatsPage : public QObject {
 
 private slots:
   void countersOfBothBands();
+  void countersFollowTheChart();
   void failedReadSaysSo();
   void chartRatesFromTwoReadsAcrossAWrap();
   void silentDeviceLeavesAGap();
+  void silentDeviceIsAskedAtASlowerPace();
 };
 
 void TestStatsPage::countersOfBothBands()
@@ -113,7 +124,10 @@ void TestStatsPage::countersOfBothBands()
   QTRY_COMPARE(texts(*page, editsOf("g")), expectedBand(2));
   QVERIFY(page->findChild<QLineEdit*>("Ed_TranSuRata")->isReadOnly());
 
-  // "Refresh" on the 802.11g tab reads that band again, and only that band.
+  // "Refresh" on the 802.11g tab reads that band again, and only that band
+  // (the charts' reads, which read both, are held meanwhile).
+  page->findChild<QTimer*>("TrafficTimer")->stop();
+  QVERIFY(waitUntilSettled(*page));
   for (const QString& name : editsOf("g"))
     page->findChild<QLineEdit*>(name)->clear();
   const int mark = fx.sim.mark();
@@ -125,6 +139,31 @@ void TestStatsPage::countersOfBothBands()
   QCOMPARE(oidsOf(getsOf(entries, deviceOid("6.2.1.1.1.2")).first()).size(), 18);
   // The page writes nothing.
   QCOMPARE(setsOf(fx.sim.journal()).size(), 0);
+  QCOMPARE(status(*page), "");
+  QVERIFY(fx.prompter.shown.isEmpty());
+}
+
+void TestStatsPage::countersFollowTheChart()
+{
+  // Band a's transmitted frames grow by 1000 at every read.
+  PageFixture fx;
+  QVERIFY2(fx.start(R"({"counters": {"6.2.1.1.7.1": {"start": 5000, "perRead": 1000}}})"), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Static>();
+  page->findChild<QTimer*>("TrafficTimer")->stop();
+  QVERIFY(waitUntilSettled(*page));
+  const quint64 before = text(*page, "Ed_TranFrCnta").toULongLong();
+  QVERIFY(before >= 5000);
+
+  // Each tick of the charts reads both bands' counters as well, with no "Refresh".
+  const int mark = fx.sim.mark();
+  QVERIFY(tick(*page, "TrafficTimer"));
+  const auto entries = fx.sim.entriesSince(mark);
+  QCOMPARE(trafficReads(distinctRequests(entries)).size(), 1);
+  QCOMPARE(bandReads(entries, 1).size(), 1);
+  QCOMPARE(bandReads(entries, 2).size(), 1);
+  QCOMPARE(distinctRequests(entries).size(), 3);
+  QCOMPARE(text(*page, "Ed_TranFrCnta"), bandReads(entries, 1).first().answer[6].value);
+  QVERIFY(text(*page, "Ed_TranFrCnta").toULongLong() > before);
   QCOMPARE(status(*page), "");
   QVERIFY(fx.prompter.shown.isEmpty());
 }
@@ -203,29 +242,60 @@ void TestStatsPage::silentDeviceLeavesAGap()
   const QxTrafficChart* chartG = chartOf(*page, "g");
   QTRY_VERIFY(!chartG->history().transmit().empty());
 
-  // The device stops answering: a read times out, the page sends nothing
-  // more, and the line ends.
+  // The device stops answering: a read times out, the page says so, and the
+  // line ends.
   fx.sim.pause();
-  QTRY_COMPARE_WITH_TIMEOUT(status(*page), "The device did not answer. Nothing can be written until a read succeeds.",
-                            10000);
+  QTRY_COMPARE_WITH_TIMEOUT(status(*page), kSilentText, 10000);
   const size_t pointsBefore = chartG->history().transmit().back().size();
   QTest::qWait(500);
   QCOMPARE(chartG->history().transmit().size(), size_t(1));
   QCOMPARE(chartG->history().transmit().back().size(), pointsBefore);
 
-  // It answers again; "Refresh" lets the reads go on, and the line starts
+  // It answers again: the reads go on by themselves, and the line starts
   // anew after a gap.
   fx.sim.resume();
-  click(*page, "Bt_RfrshA");
   QTRY_COMPARE_WITH_TIMEOUT(chartG->history().transmit().size(), size_t(2), 10000);
   const std::vector<qap::RateSegment>& lines = chartG->history().transmit();
   QVERIFY(lines[1].front().fromMs > lines[0].back().atMs);
   QCOMPARE(chartG->chart()->series().size(), 4);
   QTRY_COMPARE(status(*page), "");
 
+  // At the normal pace again: every tick reads the charts' counters and both bands.
+  page->findChild<QTimer*>("TrafficTimer")->stop();
+  QVERIFY(waitUntilSettled(*page));
+  const int mark = fx.sim.mark();
+  for (int i = 0; i < 2; ++i)
+    QVERIFY(tick(*page, "TrafficTimer"));
+  const auto entries = fx.sim.entriesSince(mark);
+  QCOMPARE(trafficReads(distinctRequests(entries)).size(), 2);
+  QCOMPARE(bandReads(entries, 1).size(), 2);
+  QCOMPARE(bandReads(entries, 2).size(), 2);
+
   // Closing does not wait for the device.
   page->close();
   QVERIFY(page->isHidden());
+}
+
+void TestStatsPage::silentDeviceIsAskedAtASlowerPace()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(R"({"silent": true})"), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Static>();
+  QCOMPARE(status(*page), kSilentText);
+
+  // Eight ticks of the three-second timer: two tries, each for the charts'
+  // counters alone.
+  page->findChild<QTimer*>("TrafficTimer")->stop();
+  const int mark = fx.sim.mark();
+  for (int i = 0; i < 8; ++i)
+    QVERIFY(tick(*page, "TrafficTimer"));
+  const auto asked = distinctRequests(fx.sim.entriesSince(mark));
+  QCOMPARE(asked.size(), 2);
+  QCOMPARE(trafficReads(asked).size(), 2);
+  QCOMPARE(status(*page), kSilentText);
+  // The charts show nothing but the gap.
+  QVERIFY(chartOf(*page, "a")->history().transmit().empty());
+  QVERIFY(fx.prompter.shown.isEmpty());
 }
 
 QTEST_MAIN(TestStatsPage)

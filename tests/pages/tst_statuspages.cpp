@@ -1,5 +1,6 @@
 // The home and device information pages against the device simulator: what
-// they show, a band read that fails, and a device that does not answer.
+// they show, a band read that fails, and a device that does not answer (one
+// time-out per opening, told without speaking of writing: neither page writes).
 #include "deviceinfo.h"
 #include "homeinformation.h"
 #include "pagefixture.h"
@@ -54,6 +55,7 @@ private slots:
   void deviceInformationShowsDevice();
   void failedReadsShowTheirMarkers();
   void silentDeviceCostsOneTimeOut();
+  void homeInformationOnASilentDevice();
 };
 
 void TestStatusPages::homeInformationShowsDevice()
@@ -158,7 +160,7 @@ void TestStatusPages::silentDeviceCostsOneTimeOut()
   QCOMPARE(macs[1], macs[0]);
   QCOMPARE(macs[3], "");
   QCOMPARE(macs[5], "");
-  QCOMPARE(status(*page), "The device did not answer. Nothing can be written until a read succeeds.");
+  QCOMPARE(status(*page), "The device did not answer. \"Refresh\" on a band's tab asks again.");
   QVERIFY(fx.prompter.shown.isEmpty());
   QTest::qWait(300);
   QCOMPARE(fx.sim.entriesSince(afterOpening).size(), 0);
@@ -173,6 +175,18 @@ void TestStatusPages::silentDeviceCostsOneTimeOut()
   QCOMPARE(oidsOf(fx.sim.entriesSince(mark).first()).first(), deviceOid("6.1.2.1.1.2"));
   QTRY_VERIFY_WITH_TIMEOUT((page->reject(), page->isHidden()), 10000);
   QCOMPARE(texts(*page, kBandG), QStringList({"", "", "", "", ""}));
+}
+
+void TestStatusPages::homeInformationOnASilentDevice()
+{
+  PageFixture fx;
+  QVERIFY2(fx.start(R"({"silent": true})"), qPrintable(fx.error()));
+  auto page = fx.open<TFM_HomeInformation>();
+  // One read, sent again once within its time-out, and nothing after it.
+  QCOMPARE(distinctRequests(fx.sim.journal()).size(), 1);
+  QCOMPARE(texts(*page, {"edtmodelname", "edtIPaddress"}), QStringList({"", "(NULL)"}));
+  QCOMPARE(status(*page, "StatusBar1"), "The device did not answer.");
+  QVERIFY(fx.prompter.shown.isEmpty());
 }
 
 QTEST_MAIN(TestStatusPages)

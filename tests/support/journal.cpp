@@ -1,5 +1,7 @@
 #include "journal.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace qaptest {
@@ -31,6 +33,18 @@ QList<JournalEntry> getsOf(const QList<JournalEntry>& entries, const QString& oi
             && std::any_of(e.varbinds.begin(), e.varbinds.end(), [&](const auto& vb) { return vb.oid == oid; }))
             gets << e;
     return gets;
+}
+
+QList<JournalEntry> distinctRequests(const QList<JournalEntry>& entries)
+{
+    QList<JournalEntry> requests;
+    QSet<qint64> seen;
+    for (const JournalEntry& e : entries)
+        if (!seen.contains(e.requestId)) {
+            seen.insert(e.requestId);
+            requests << e;
+        }
+    return requests;
 }
 
 QStringList oidsOf(const JournalEntry& entry)

@@ -21,6 +21,9 @@ QString relativeOid(const QString& oid);
 QList<JournalEntry> setsOf(const QList<JournalEntry>& entries);
 // The GETs that ask for `oid` (full OID).
 QList<JournalEntry> getsOf(const QList<JournalEntry>& entries, const QString& oid);
+// The requests among the entries, each once: a request sent again after a
+// time-out carries the same request id.
+QList<JournalEntry> distinctRequests(const QList<JournalEntry>& entries);
 // The request's OIDs in order.
 QStringList oidsOf(const JournalEntry& entry);
 // "relative-oid=value" of every varbind of every SET, one text per SET with

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace qaptest {
 
@@ -58,6 +59,14 @@ bool PageFixture::start(const SimulatorFixture::Options& options)
 bool waitUntilSettled(const QxPage& page, int ms)
 {
     return QTest::qWaitFor([&page] { return page.settled(); }, ms);
+}
+
+bool tick(QxPage& page, const QString& timer, int ms)
+{
+    auto* found = page.findChild<QTimer*>(timer);
+    if (!found || !QMetaObject::invokeMethod(found, "timeout", Qt::DirectConnection))
+        return false;
+    return waitUntilSettled(page, ms);
 }
 
 QStringList PageFixture::messages() const

@@ -36,6 +36,11 @@ void pointSessionAt(const SimulatorFixture& sim);
 // it settled.
 bool waitUntilSettled(const QxPage& page, int ms = 20000);
 
+// One tick of the page's timer of that name, as if it had run out, then
+// waitUntilSettled (a request the tick sent is answered or has timed out).
+// Tests stop the timer first and drive it, so they know how many ticks came.
+bool tick(QxPage& page, const QString& timer, int ms = 10000);
+
 class PageFixture {
 public:
     SimulatorFixture sim;
