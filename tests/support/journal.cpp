@@ -1,5 +1,6 @@
 #include "journal.h"
 
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -78,6 +79,42 @@ QStringList describeSetsInHex(const QList<JournalEntry>& entries)
         result << varbinds.join(QLatin1Char(' '));
     }
     return result;
+}
+
+namespace {
+
+QString bytesOf(const JournalVarbind& vb)
+{
+    return vb.type == QLatin1String("OCTET STRING") ? vb.hex : vb.value;
+}
+
+}  // namespace
+
+QStringList changedByWrites(const QList<JournalEntry>& read, const QList<JournalEntry>& written)
+{
+    QMap<QString, QString> held;
+    for (const JournalEntry& entry : read)
+        if (entry.pdu != QLatin1String("SET") && entry.errorStatus == 0)
+            for (const JournalVarbind& vb : entry.answer)
+                held.insert(vb.oid, bytesOf(vb));
+    QMap<QString, QString> last;
+    QStringList order;
+    for (const JournalEntry& set : setsOf(written)) {
+        for (const JournalVarbind& vb : set.varbinds) {
+            if (!last.contains(vb.oid))
+                order << vb.oid;
+            last.insert(vb.oid, bytesOf(vb));
+        }
+    }
+    QStringList changed;
+    for (const QString& oid : order) {
+        const QString name = relativeOid(oid);
+        if (!held.contains(oid))
+            changed << name + QStringLiteral(": never read, written ") + last.value(oid);
+        else if (held.value(oid) != last.value(oid))
+            changed << name + QStringLiteral(": held ") + held.value(oid) + QStringLiteral(", written ") + last.value(oid);
+    }
+    return changed;
 }
 
 QStringList pdusOf(const QList<JournalEntry>& entries)

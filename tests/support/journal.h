@@ -32,6 +32,16 @@ QStringList describeSets(const QList<JournalEntry>& entries);
 // As describeSets, with every octet string (texts, MAC addresses, keys) as
 // its hexadecimal digits, so that the bytes written show exactly.
 QStringList describeSetsInHex(const QList<JournalEntry>& entries);
+// What a write changed on the device: for every object SET in `written`
+// (its last SET counts, so a value passed through on the way is fine), the
+// value the device held before, as the answers in `read` show it (the last
+// answer naming the object), when it differs from what was written:
+// "oid: held HELD, written WRITTEN" with octet strings as hexadecimal
+// digits, so every byte counts. An object that no answer named is listed as
+// "oid: never read, written WRITTEN". Empty: the writes put back exactly what
+// the device held.
+QStringList changedByWrites(const QList<JournalEntry>& read, const QList<JournalEntry>& written);
+
 // The PDU kinds in order: {"GET", "GETNEXT", "SET"}.
 QStringList pdusOf(const QList<JournalEntry>& entries);
 
