@@ -280,7 +280,8 @@ void remember(const QString &line)
 }  // namespace
 
 Agent::Agent(Device &device, Journal &journal, Settings settings, QObject *parent)
-    : QObject(parent), m_device(device), m_journal(journal), m_settings(std::move(settings))
+    : QObject(parent), m_device(device), m_journal(journal), m_settings(std::move(settings)),
+      m_losses(m_settings.lossSeed != 0 ? QRandomGenerator(m_settings.lossSeed) : QRandomGenerator::securelySeeded())
 {
     s_instance = this;
 }
@@ -395,8 +396,7 @@ int Agent::received(int operation, snmp_session *session, int requestId, snmp_pd
     QString dropped = m_device.silenceReason();
     if (dropped.isEmpty())
         dropped = m_device.refusalOf(key.peer);
-    if (dropped.isEmpty() && m_settings.lossPercent > 0
-        && QRandomGenerator::global()->bounded(100.0) < m_settings.lossPercent)
+    if (dropped.isEmpty() && lost())
         dropped = QStringLiteral("loss");
     // a client that repeats a SET whose device operation still runs would run it twice
     if (dropped.isEmpty() && m_held.contains(key))
@@ -481,9 +481,17 @@ void Agent::settle()
     }
 }
 
+bool Agent::lost()
+{
+    return m_settings.lossPercent > 0 && m_losses.bounded(100.0) < m_settings.lossPercent;
+}
+
 int Agent::onSend(netsnmp_transport_s *transport, const void *buffer, int size, void **opaque, int *opaqueLength)
 {
     Agent *agent = s_instance;
+    // an answer lost on its way: the journal has it as sent, the client never sees it
+    if (agent->lost() && !agent->m_swallowNext)
+        return size;
     if (agent->m_swallowNext) {
         // a held answer: it goes out later, built anew with the operation's outcome
         agent->m_swallowNext = false;

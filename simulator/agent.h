@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -42,7 +43,10 @@ public:
         QString writeCommunity;
         QList<V3User> users;
         int delayMs = 0;
+        // Of the requests that arrive and of the answers that leave, each is
+        // lost with this chance; a seed other than 0 makes the losses repeat.
         double lossPercent = 0;
+        quint32 lossSeed = 0;
         bool verbose = false;
     };
 
@@ -53,6 +57,7 @@ public:
     QString start();
 
 private:
+    bool lost();
     // Requests are matched with their answers by request id and peer.
     struct RequestKey {
         long requestId;
@@ -85,6 +90,7 @@ private:
     Device &m_device;
     Journal &m_journal;
     Settings m_settings;
+    QRandomGenerator m_losses;
     netsnmp_transport_s *m_transport = nullptr;
     snmp_session *m_session = nullptr;
     int (*m_send)(netsnmp_transport_s *, const void *, int, void **, int *) = nullptr;

@@ -64,7 +64,7 @@ QString Options::usage()
     return QStringLiteral(
         "usage: qap5100-sim [--listen ADDR:PORT] [--read-community TEXT] [--write-community TEXT]\n"
         "                   [--v3-user NAME:AUTH:AUTHPASS:PRIV:PRIVPASS]... [--state FILE]\n"
-        "                   [--scenario FILE] [--journal FILE] [--delay-ms N] [--loss PCT]\n"
+        "                   [--scenario FILE] [--journal FILE] [--delay-ms N] [--loss PCT] [--loss-seed N]\n"
         "                   [--tftp-port N] [--ftp-host IP=ADDR:PORT]... [--reboot-seconds N] [-v]\n");
 }
 
@@ -116,6 +116,10 @@ QString Options::parse(const QStringList &arguments)
             agent.lossPercent = value.toDouble(&ok);
             if (!ok || agent.lossPercent < 0 || agent.lossPercent > 100)
                 return QStringLiteral("--loss needs a percentage from 0 to 100");
+        } else if (name == QLatin1String("--loss-seed")) {
+            if (!parseNumber(value, 1, 4294967295LL, number))
+                return QStringLiteral("--loss-seed needs a number from 1 to 4294967295");
+            agent.lossSeed = quint32(number);
         } else if (name == QLatin1String("--tftp-port")) {
             if (!parseNumber(value, 1, 65535, number))
                 return QStringLiteral("--tftp-port needs a port number");

@@ -31,16 +31,17 @@ public:
   bool UseGetBulk = true;
   int32_t Timeout;          // hundredths of a second; the session default at construction
   int32_t Retries = 1;
-  // Reads and writes of plain values on a link that may lose datagrams: each
-  // attempt waits for about three of the device's round trips (at least
-  // 0.4 s, at most `Timeout`), and a lost one is sent again up to
-  // kAdaptiveRetries times. A request the device needs long to answer keeps
-  // its own `Timeout` and `Retries` (false), and so does a command.
+  // Each attempt waits for about three of the device's round trips (at
+  // least 0.4 s, at most `Timeout`) instead of `Timeout`, and a lost one is
+  // sent again up to kAdaptiveRetries times: reads and writes of plain
+  // values on a link that may lose datagrams. A request the device needs
+  // long to answer keeps its own `Timeout` (false), and so does a command.
   bool AdaptiveTimeout = false;
   // An asynchronous read of single values stores whatever its answer
   // brought, also when the answer is an error, as a synchronous read does:
   // the variables then show what the device sent ("(NULL)" where no value came).
   bool StoreFailedAnswers = false;
+  // Attempts after the first of a plain value's read or write.
   static constexpr int kAdaptiveRetries = 4;
 
   // Copies of the settings records, taken at construction.

@@ -100,11 +100,6 @@ public:
     timeout_ = duration;
     return *this;
   }
-  BindingSettings& retries(int retries)
-  {
-    retries_ = retries;
-    return *this;
-  }
   // A command (restart, factory reset, save, discard, transfer and
   // collection triggers, firmware update): sent once and never repeated, so
   // a lost answer cannot run it twice. Not read with the page.
@@ -207,7 +202,6 @@ private:
   bool bothBands_ = false;
   bool asynchronous_ = true;
   std::chrono::milliseconds timeout_{0};
-  int retries_ = 1;
   bool command_ = false;
   bool readWithPage_ = true;
   bool rereadAfterWrite_ = true;

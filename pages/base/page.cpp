@@ -128,13 +128,15 @@ void QxPage::adopt(std::unique_ptr<QxSNMPRequest2Edits> binding, const qap::Bind
   if (!s.name_.isEmpty())
     request.Vars.Name = s.name_;
   binding->Asynchronous = s.asynchronous_;
-  if (s.timeout_.count() > 0)
-    request.Timeout = qap::snmpTimeout(s.timeout_);
-  request.Retries = s.command_ ? 0 : s.retries_;
-  // Plain values follow the device's round trip and are sent again when a
-  // datagram is lost; a command, or a request the device needs long to
-  // answer, keeps its declared time-out.
+  // A command is sent once, so that a lost answer cannot run it twice.
+  // Plain values are sent again when a datagram is lost: each attempt waits
+  // as long as the device's round trip suggests, or, where the device needs
+  // long to answer, the declared time-out is shared among the attempts, so
+  // that a silent device costs the declared time-out once.
+  request.Retries = s.command_ ? 0 : QxSNMPRequest::kAdaptiveRetries;
   request.AdaptiveTimeout = !s.command_ && s.timeout_.count() == 0;
+  if (s.timeout_.count() > 0)
+    request.Timeout = qap::snmpTimeout(s.timeout_ / (1 + request.Retries));
   // The page reads its bindings together; one it waits for elsewhere shows
   // what a failed read left, as a waiting read does.
   request.StoreFailedAnswers = !s.asynchronous_;

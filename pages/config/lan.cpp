@@ -52,8 +52,8 @@ TFM_LanCfg::TFM_LanCfg(QWidget* parent) : QxPage(parent), ui_(std::make_unique<U
                           .edit(qap::IPAddressVar, "ED_IpAddr")
                           .edit(qap::SubnetMaskVar, "ED_SubMask")
                           .edit(qap::DefaultGatewayVar, "ED_DefGw"));
-  dns1_ = &declare(qap::table(kDns1Table).synchronous().timeout(kLanTimeout).edit(0, "EDT_DNS1").emptyMeans(kNoAddress));
-  dns2_ = &declare(qap::table(kDns2Table).synchronous().timeout(kLanTimeout).edit(0, "EDT_DNS2").emptyMeans(kNoAddress));
+  dns1_ = &declare(qap::table(kDns1Table).synchronous().edit(0, "EDT_DNS1").emptyMeans(kNoAddress));
+  dns2_ = &declare(qap::table(kDns2Table).synchronous().edit(0, "EDT_DNS2").emptyMeans(kNoAddress));
   save_ = &declare(qap::table(qap::SaveTable).command());
 
   connect(ui_->CB_IPFrom, &QComboBox::activated, this, &TFM_LanCfg::pageRules);

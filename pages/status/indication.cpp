@@ -124,10 +124,15 @@ void TFM_Indication::afterReads()
   // The device measures the partners' signals when asked; whatever fails
   // here leaves the partners hidden. A silent device costs one time-out:
   // the partners are read once it answers again.
-  if (!deviceSilent() && !write(*wdsTrigger_, qap::Only{0, 1}, qap::Values{kGet, kGet}))
-    qCDebug(lcStatusPages) << "indication: the WDS signal trigger failed";
-  if (!deviceSilent() && read(*wdsTable_))
-    fillPartners();
+  // The trigger is sent once: its lost answer may be one lost datagram of a
+  // device that has just answered, and the table's read, sent again when
+  // lost, tells whether the device is still there.
+  if (!deviceSilent()) {
+    if (!write(*wdsTrigger_, qap::Only{0, 1}, qap::Values{kGet, kGet}))
+      qCDebug(lcStatusPages) << "indication: the WDS signal trigger failed";
+    if (read(*wdsTable_))
+      fillPartners();
+  }
   partnersPending_ = deviceSilent();
   // Each group holds its partners at their places; a place left empty takes
   // no room, so every partner up to the highest number shown fits its group.

@@ -231,13 +231,16 @@ void TestPageBase::silentDeviceCostsOneTimeOut()
   page.show();
   QVERIFY(waitUntilSettled(page));
 
-  // The three reads went out together, each with its one retry; nothing else.
+  // The three reads went out together, each sent again within the declared
+  // time-out; nothing else.
+  const int attempts = 1 + QxSNMPRequest::kAdaptiveRetries;
   const auto sent = fx.sim.journal();
-  QCOMPARE(sent.size(), 6);
+  QCOMPARE(sent.size(), 3 * attempts);
   QMap<QString, int> asked;
   for (const JournalEntry& entry : sent)
     ++asked[oidsOf(entry).join(' ')];
-  QCOMPARE(asked, (QMap<QString, int>{{deviceOid("3.3.1.0"), 2}, {deviceOid("3.3.2.0"), 2}, {deviceOid("3.3.4.0"), 2}}));
+  QCOMPARE(asked, (QMap<QString, int>{
+                      {deviceOid("3.3.1.0"), attempts}, {deviceOid("3.3.2.0"), attempts}, {deviceOid("3.3.4.0"), attempts}}));
   QVERIFY(page.deviceSilent());
   QCOMPARE(page.statusText(), qap::texts::DeviceSilent);
   QVERIFY(!page.apply->isEnabled());
@@ -251,7 +254,7 @@ void TestPageBase::silentDeviceCostsOneTimeOut()
     QCOMPARE(outcome.result.Message, qap::texts::DeviceSilent);
   });
   QCOMPARE(completions, 1);
-  QCOMPARE(fx.sim.journal().size(), 6);
+  QCOMPARE(fx.sim.journal().size(), 3 * attempts);
   QVERIFY(page.settled());
 }
 
@@ -404,7 +407,7 @@ void TestPageBase::commandsAreSentOnce_data()
   QTest::addColumn<int>("sent");
   // A lost answer to a restart must never restart the device twice.
   QTest::newRow("command: once") << true << 1;
-  QTest::newRow("setting: with its retry") << false << 2;
+  QTest::newRow("setting: sent again when lost") << false << 1 + QxSNMPRequest::kAdaptiveRetries;
 }
 
 void TestPageBase::commandsAreSentOnce()
