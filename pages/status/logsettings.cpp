@@ -64,6 +64,12 @@ TLogSetForm::TLogSetForm(QWidget* parent) : QxPage(parent), ui_(std::make_unique
                        .edit(SmtpSenderVar, "EDT_Sender")
                        .edit(SmtpRecipientVar, "EDT_Recipient"));
 
+  connect(log_, &QxSNMPRequest2Controls::readFinished, this, [this](const QxSNMPError& result) {
+    if (result.Code != QX_OK)
+      return;
+    serverAsRead_ = ui_->LogServerEdit->text();
+    remoteAsRead_ = log_->Request.Vars.Item(RemoteLogStateVar).Value;
+  });
   connect(ui_->CB_SMTPStatus, &QCheckBox::clicked, this, &TLogSetForm::pageRules);
   connect(ui_->Bt_Apply, &QPushButton::clicked, this, &TLogSetForm::Bt_ApplyClick);
   connect(ui_->Bt_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -101,9 +107,15 @@ void TLogSetForm::Bt_ApplyClick()
   // leaves the log settings unwritten too.
   if (!checkEntries())
     return;
-  const bool remote = !ui_->LogServerEdit->text().isEmpty();
+  // A server entered switches remote logging on, an emptied one off; with
+  // the server as it was, the device keeps its switch (it may hold a server
+  // with remote logging off).
+  const QString server = ui_->LogServerEdit->text();
+  QString remote = remoteAsRead_;
+  if (server != serverAsRead_)
+    remote = server.isEmpty() ? QStringLiteral("Disable") : QStringLiteral("Enable");
   if (!write(*log_, qap::Only{RemoteLogStateVar, SystemLevelVar, WirelessLevelVar, NoticeLevelVar, LogServerVar},
-             qap::Values{remote ? QStringLiteral("Enable") : QStringLiteral("Disable")})) {
+             qap::Values{remote})) {
     showStatus(qap::texts::SetError);
     return;
   }

@@ -33,4 +33,8 @@ private:
   // Declared in the constructor, owned by the page base.
   QxSNMPRequest2Edits* log_;
   QxSNMPRequest2Edits* smtp_;
+  // The remote log server as the last read showed it, and the device's
+  // switch of remote logging with it.
+  QString serverAsRead_;
+  QString remoteAsRead_;
 };

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +107,8 @@ private slots:
   void updateWaitCannotBeStopped_data();
   void updateWaitCannotBeStopped();
   void backupBeforeTheUpgrade();
+  void updateWritesBackTheFtpSettingsTheDeviceHeld_data();
+  void updateWritesBackTheFtpSettingsTheDeviceHeld();
 
 private:
   bool start(PageFixture& fx, const QString& scenario = QStringLiteral(R"({"ftp": {"delayMs": 0}})"));
@@ -458,6 +461,62 @@ void TestFirmwarePage::backupBeforeTheUpgrade()
   QCOMPARE(sets[2], "4.3.2.1.0=192.168.0.10 4.3.2.2.0=fwuser 4.3.2.3.0=fwpass");
   QCOMPARE(sets[3], "4.3.2.5.1.0=QAP5100_v2.20.tfp 4.3.2.5.2.0=1");
   qunsetenv("QAP5100_TFTP_PORT");
+}
+
+void TestFirmwarePage::updateWritesBackTheFtpSettingsTheDeviceHeld_data()
+{
+  QTest::addColumn<QString>("settings");
+  // The message of a check that refuses a value the device holds; empty when the update goes out.
+  QTest::addColumn<QString>("refusal");
+  // 64 characters each, the most the device stores; Latin-1 letters are one byte each.
+  const QString user = QStringLiteral(u"Café-Ü.ÄÖß") + QString(54, QLatin1Char('u'));
+  const QString password = QString(58, QLatin1Char('p')) + QStringLiteral(u"ñ-åøæ§");
+  // The dead server: the update fails at once, and no restart follows.
+  QTest::newRow("longest texts, Latin-1 letters")
+      << QStringLiteral(R"("4.3.2.1.0": "%1", "4.3.2.2.0": "%2", "4.3.2.3.0": "%3")").arg(kDeadServer, user, password)
+      << "";
+  QTest::newRow("no user, no password")
+      << QStringLiteral(R"("4.3.2.1.0": "%1", "4.3.2.2.0": "", "4.3.2.3.0": "")").arg(kDeadServer) << "";
+  // Texts the device takes but the page's check refuses: nothing is written.
+  const QString server = "Please input valid IP Address for FTP Server.";
+  QTest::newRow("no server") << R"("4.3.2.1.0": "", "4.3.2.2.0": "fwuser")" << server;
+  QTest::newRow("server a host name") << R"("4.3.2.1.0": "ftp.example", "4.3.2.2.0": "fwuser")" << server;
+}
+
+void TestFirmwarePage::updateWritesBackTheFtpSettingsTheDeviceHeld()
+{
+  // The person enters the image alone; the FTP settings go out as the device held them.
+  QFETCH(QString, settings);
+  QFETCH(QString, refusal);
+  MainWindowStandIn main;
+  PageFixture fx;
+  QVERIFY2(start(fx, QStringLiteral(R"({"ftp": {"delayMs": 0}, "set": {%1}})").arg(settings)), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Firmware>();
+  QVERIFY(page->settled());
+  const QStringList ftpFields{"Ed_FtpSrv", "Ed_UserName", "Ed_Password"};
+  const QStringList shown = texts(*page, ftpFields);
+  type(*page, "Ed_UpgFile", "QAP5100_v2.20.tfp");
+  fx.prompter.queueAnswers({Button::No});  // no backup first
+  const int mark = fx.sim.mark();
+  WaitingWatcher watcher(QStringLiteral("The device is restarting..."));
+  click(*page, "Bt_Upload");
+
+  if (!refusal.isEmpty()) {
+    QCOMPARE(fx.messages(), QStringList({"Warning: " + refusal}));
+    QTest::qWait(200);
+    QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+    return;
+  }
+  QCOMPARE(status(*page), "Update firmware fail!  Please check FTP server and file name.");
+  const auto sets = fx.sim.setsSince(mark);
+  QCOMPARE(sets.size(), 2);
+  QCOMPARE(oidsOf(sets[0]), QStringList({deviceOid("4.3.2.1.0"), deviceOid("4.3.2.2.0"), deviceOid("4.3.2.3.0")}));
+  QCOMPARE(sets[0].errorStatus, 0);
+  // The image and the update command are what the person asked for.
+  const QStringList changed = changedByWrites(fx.sim.journal().first(mark), sets);
+  QCOMPARE(changed.filter(QRegularExpression("^4\\.3\\.2\\.[123]\\.0:")), QStringList());
+  QCOMPARE(changed.size(), 2);
+  QCOMPARE(texts(*page, ftpFields), shown);
 }
 
 QTEST_MAIN(TestFirmwarePage)

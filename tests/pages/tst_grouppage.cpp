@@ -21,6 +21,8 @@ private slots:
   void applyWritesAllThree();
   void refusedWriteIsReported();
   void refreshAfterSilenceEnablesApply();
+  void unchangedApplyWritesBackWhatTheDeviceHeld_data();
+  void unchangedApplyWritesBackWhatTheDeviceHeld();
 };
 
 void TestGroupPage::opensWithDeviceValues()
@@ -154,6 +156,35 @@ void TestGroupPage::refreshAfterSilenceEnablesApply()
   QVERIFY(isEnabled(*page, "Bt_Apply"));
   QCOMPARE(text(*page, "Ed_UsrL"), "20");
   QCOMPARE(setsOf(fx.sim.journal()).size(), 0);
+}
+
+void TestGroupPage::unchangedApplyWritesBackWhatTheDeviceHeld_data()
+{
+  QTest::addColumn<QString>("scenario");
+  QTest::newRow("no user limit, load balancing off") << R"({"set": {"3.3.1.0": 0, "3.3.2.0": 0, "3.3.4.0": 0}})";
+  QTest::newRow("highest user limit, everything on") << R"({"set": {"3.3.1.0": 1, "3.3.2.0": 64, "3.3.4.0": 1}})";
+  // The field cannot be edited with load balancing off and still carries the device's value.
+  QTest::newRow("highest user limit, load balancing off") << R"({"set": {"3.3.1.0": 0, "3.3.2.0": 64, "3.3.4.0": 1}})";
+  QTest::newRow("one-digit user limit") << R"({"set": {"3.3.1.0": 1, "3.3.2.0": 9, "3.3.4.0": 0}})";
+}
+
+void TestGroupPage::unchangedApplyWritesBackWhatTheDeviceHeld()
+{
+  QFETCH(QString, scenario);
+  PageFixture fx;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Group>();
+
+  const int mark = fx.sim.mark();
+  click(*page, "Bt_Apply");
+
+  const auto sets = fx.sim.setsSince(mark);
+  QCOMPARE(sets.size(), 1);
+  QCOMPARE(sets[0].errorStatus, 0);
+  QCOMPARE(oidsOf(sets[0]).size(), 3);
+  QCOMPARE(changedByWrites(fx.sim.journal().first(mark), sets), QStringList());
+  QCOMPARE(status(*page), "Setting OK!");
+  QVERIFY(fx.prompter.shown.isEmpty());
 }
 
 QTEST_MAIN(TestGroupPage)

@@ -61,6 +61,8 @@ private slots:
   void dhcpConfirmedWritesModeThenSaveAndActivate();
   void failedWriteStopsThere();
   void staticApplyAfterFailedDhcpWritesTheAddress();
+  void unchangedApplyWritesBackWhatTheDeviceHeld_data();
+  void unchangedApplyWritesBackWhatTheDeviceHeld();
 };
 
 void TestLanPage::opensWithDeviceValues()
@@ -266,6 +268,82 @@ void TestLanPage::staticApplyAfterFailedDhcpWritesTheAddress()
            QStringList({"2.2.5.0=0.0.0.0", "2.2.6.0=0.0.0.0",
                         "2.2.1.0=1 2.2.2.0=10.0.0.2 2.2.3.0=255.255.255.0 2.2.4.0=10.0.0.1"}));
   QCOMPARE(status(*page), "Set Error!");
+}
+
+void TestLanPage::unchangedApplyWritesBackWhatTheDeviceHeld_data()
+{
+  QTest::addColumn<QString>("scenario");
+  // The message of a check that refuses a value the device holds; empty when Apply goes through.
+  QTest::addColumn<QString>("refusal");
+  // What the Apply writes that the device did not hold.
+  QTest::addColumn<QStringList>("changed");
+  QTest::newRow("longest dotted addresses")
+      << R"({"set": {"2.2.2.0": "223.255.255.254", "2.2.3.0": "255.255.255.252", "2.2.4.0": "199.199.199.199",
+           "2.2.5.0": "100.100.100.100", "2.2.6.0": "1.0.0.1"}})"
+      << "" << QStringList();
+  QTest::newRow("no DNS servers, shortest mask")
+      << R"({"set": {"2.2.2.0": "10.0.0.2", "2.2.3.0": "192.0.0.0", "2.2.4.0": "10.0.0.1",
+           "2.2.5.0": "0.0.0.0", "2.2.6.0": "0.0.0.0"}})"
+      << "" << QStringList();
+  // The smallest mask the checks take: its last bit is free.
+  QTest::newRow("two-address mask")
+      << R"({"set": {"2.2.2.0": "10.0.0.2", "2.2.3.0": "255.255.255.254", "2.2.4.0": "10.0.0.3"}})" << ""
+      << QStringList();
+  // The mode is written back as it was; the save and activate that follows
+  // is the restart the person confirmed, a command and no setting.
+  QTest::newRow("DHCP") << R"({"set": {"2.2.1.0": 2, "2.2.2.0": "192.168.0.50", "2.2.4.0": "0.0.0.0"}})"
+                        << "" << QStringList({"5.1.0: never read, written 1"});
+  // Values the device takes but the page's checks refuse: nothing is written.
+  QTest::newRow("loopback address") << R"({"set": {"2.2.2.0": "127.0.0.1", "2.2.4.0": "127.0.0.2"}})"
+                                    << "Please input valid IP Address." << QStringList();
+  QTest::newRow("one-bit mask") << R"({"set": {"2.2.2.0": "10.0.0.2", "2.2.3.0": "128.0.0.0"}})"
+                                << "Please input valid Subnet Mask." << QStringList();
+  // The device's "no gateway", which it holds until one is set: a fixed
+  // address cannot be applied without a gateway the check takes.
+  QTest::newRow("no gateway")
+      << R"({"set": {"2.2.2.0": "192.168.0.50", "2.2.3.0": "255.255.255.0", "2.2.4.0": "0.0.0.0",
+           "2.2.5.0": "0.0.0.0", "2.2.6.0": "192.168.0.2"}})"
+      << "Please input valid Gateway." << QStringList();
+  QTest::newRow("DNS server is a broadcast address")
+      << R"({"set": {"2.2.2.0": "10.0.0.2", "2.2.3.0": "255.255.255.0", "2.2.4.0": "10.0.0.1",
+           "2.2.5.0": "0.0.0.0", "2.2.6.0": "10.0.0.255"}})"
+      << "Please input valid DNS." << QStringList();
+  QTest::newRow("gateway is a broadcast address")
+      << R"({"set": {"2.2.2.0": "10.0.0.2", "2.2.3.0": "255.255.255.0", "2.2.4.0": "10.0.0.255"}})"
+      << "Please input valid Gateway." << QStringList();
+}
+
+void TestLanPage::unchangedApplyWritesBackWhatTheDeviceHeld()
+{
+  QFETCH(QString, scenario);
+  QFETCH(QString, refusal);
+  QFETCH(QStringList, changed);
+  PageFixture fx;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
+  fx.prompter.queueAnswers({Button::Ok});
+  auto page = fx.open<TFM_LanCfg>();
+  const QStringList shown = texts(*page, kAddressEdits);
+
+  const int mark = fx.sim.mark();
+  clickApply(*page);
+  QVERIFY(waitUntilSettled(*page));
+
+  if (!refusal.isEmpty()) {
+    QCOMPARE(fx.messages(), QStringList({"Warning: " + refusal}));
+    QTest::qWait(200);
+    QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+    return;
+  }
+  const bool dhcp = text(*page, "CB_IPFrom") == "Dynamic (DHCP)";
+  // The save and activate after the mode is not awaited by the page.
+  if (dhcp)
+    QVERIFY(fx.sim.waitForEntries(mark + 2));
+  QVERIFY2(!setsOf(fx.sim.entriesSince(mark)).isEmpty(), "Apply wrote nothing");
+  for (const auto& set : setsOf(fx.sim.entriesSince(mark)))
+    QCOMPARE(set.errorStatus, 0);
+  QCOMPARE(changedByWrites(fx.sim.journal().first(mark), fx.sim.entriesSince(mark)), changed);
+  QCOMPARE(status(*page), "Set Success!");
+  QCOMPARE(texts(*page, kAddressEdits), shown);
 }
 
 QTEST_MAIN(TestLanPage)

@@ -59,6 +59,8 @@ private slots:
   void refusedMailWriteIsReported();
   void failedReadKeepsApplyDisabled_data();
   void failedReadKeepsApplyDisabled();
+  void unchangedApplyWritesBackWhatTheDeviceHeld_data();
+  void unchangedApplyWritesBackWhatTheDeviceHeld();
 };
 
 void TestLogSetPage::opensWithDeviceValues()
@@ -247,6 +249,76 @@ void TestLogSetPage::failedReadKeepsApplyDisabled()
   QVERIFY(!page->anyBindingBusy());
   QVERIFY(!isEnabled(*page, "Bt_Apply"));
   QVERIFY(!pageStatus(*page).isEmpty());
+}
+
+void TestLogSetPage::unchangedApplyWritesBackWhatTheDeviceHeld_data()
+{
+  QTest::addColumn<QString>("scenario");
+  // The message of a check that refuses a value the device holds; empty when Apply goes through.
+  QTest::addColumn<QString>("refusal");
+  // 64 characters each, the most the device stores; Latin-1 letters are one byte each.
+  const QString sender = QStringLiteral(u"Café-Ü.ÄÖß@") + QString(53, QLatin1Char('s'));
+  const QString recipient = QString(52, QLatin1Char('r')) + QStringLiteral(u"@exämple.org");
+  const QString mail = QStringLiteral(R"("6.5.3.2.0": "223.255.255.254", "6.5.3.3.0": "%1", "6.5.3.4.0": "%2")")
+                           .arg(sender, recipient);
+
+  QTest::newRow("device defaults") << "" << "";
+  QTest::newRow("everything on, longest texts")
+      << QStringLiteral(R"({"set": {"6.5.2.3.0": 1, "6.5.2.4.0": 1, "6.5.2.5.0": 1, "6.5.2.1.0": 1,
+           "6.5.2.2.0": "223.255.255.254", "6.5.3.1.0": 2, %1}})")
+             .arg(mail)
+      << "";
+  // Mail off: the switch alone is written, the device keeps the rest.
+  QTest::newRow("mail off with its settings kept")
+      << QStringLiteral(R"({"set": {"6.5.2.3.0": 0, "6.5.2.4.0": 0, "6.5.2.5.0": 0, "6.5.3.1.0": 1, %1}})").arg(mail)
+      << "";
+  // The remote log switch is not shown; the device keeps it while the
+  // server stays as it was.
+  QTest::newRow("remote log off, server kept")
+      << R"({"set": {"6.5.2.1.0": 0, "6.5.2.2.0": "10.0.0.9"}})" << "";
+  QTest::newRow("remote log on, no server") << R"({"set": {"6.5.2.1.0": 1, "6.5.2.2.0": "0.0.0.0"}})" << "";
+  // Values the device takes but the page's checks refuse: nothing is written.
+  QTest::newRow("remote server a broadcast address")
+      << R"({"set": {"6.5.2.1.0": 1, "6.5.2.2.0": "10.0.0.255"}})" << "Please input valid IP Address.";
+  QTest::newRow("mail server a host name")
+      << R"({"set": {"6.5.3.1.0": 2, "6.5.3.2.0": "mail.example", "6.5.3.3.0": "a@b", "6.5.3.4.0": "c@d"}})"
+      << "Please input valid IP Address.";
+  QTest::newRow("mail on without a sender")
+      << R"({"set": {"6.5.3.1.0": 2, "6.5.3.2.0": "10.0.0.25", "6.5.3.3.0": "", "6.5.3.4.0": "c@d"}})"
+      << "You must input SMTP Sender!";
+  QTest::newRow("mail on without a recipient")
+      << R"({"set": {"6.5.3.1.0": 2, "6.5.3.2.0": "10.0.0.25", "6.5.3.3.0": "a@b", "6.5.3.4.0": ""}})"
+      << "You must input SMTP Recipient!";
+}
+
+void TestLogSetPage::unchangedApplyWritesBackWhatTheDeviceHeld()
+{
+  QFETCH(QString, scenario);
+  QFETCH(QString, refusal);
+  PageFixture fx;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
+  auto page = fx.open<TLogSetForm>();
+  QVERIFY(isEnabled(*page, "Bt_Apply"));
+  const QStringList shown = texts(*page, kFields);
+
+  const int mark = fx.sim.mark();
+  click(*page, "Bt_Apply");
+  if (!refusal.isEmpty()) {
+    QCOMPARE(fx.messages(), QStringList({"Warning: " + refusal}));
+    QTest::qWait(200);
+    QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+    return;
+  }
+  QTRY_COMPARE(pageStatus(*page), "Set Success!");
+  QVERIFY(waitUntilSettled(*page));
+  const auto sets = fx.sim.setsSince(mark);
+  QCOMPARE(sets.size(), 2);
+  for (const auto& set : sets)
+    QCOMPARE(set.errorStatus, 0);
+  QCOMPARE(changedByWrites(fx.sim.journal().first(mark), sets), QStringList());
+  // Read back after the writes: the device holds what it held.
+  QCOMPARE(texts(*page, kFields), shown);
+  QVERIFY(fx.prompter.shown.isEmpty());
 }
 
 QTEST_MAIN(TestLogSetPage)

@@ -59,6 +59,8 @@ private slots:
   void failedReadKeepsApplyDisabled();
   void failedWriteIsReported();
   void closesWhenItsServerCannotListen();
+  void unchangedApplyWritesBackWhatTheDeviceHeld_data();
+  void unchangedApplyWritesBackWhatTheDeviceHeld();
 };
 
 void TestSntpPage::opensWithDeviceValuesAndZoneList()
@@ -226,6 +228,59 @@ void TestSntpPage::failedWriteIsReported()
 void TestSntpPage::closesWhenItsServerCannotListen()
 {
   verifyClosesWithoutServer<TFM_SNTP>();
+}
+
+void TestSntpPage::unchangedApplyWritesBackWhatTheDeviceHeld_data()
+{
+  QTest::addColumn<QString>("scenario");
+  // The message of a check that refuses a value the device holds; empty when Apply goes through.
+  QTest::addColumn<QString>("refusal");
+  // What the Apply writes that the device did not hold.
+  QTest::addColumn<QStringList>("changed");
+  QTest::newRow("no server, first zone") << R"({"set": {"4.4.1.0": "0.0.0.0", "4.4.2.0": 1, "4.4.4.0": 0}})"
+                                         << "" << QStringList();
+  QTest::newRow("longest server, last zone")
+      << R"({"set": {"4.4.1.0": "223.255.255.254", "4.4.2.0": 75, "4.4.4.0": 0}})" << "" << QStringList();
+  QTest::newRow("lowest server, first zone with daylight saving")
+      << R"({"set": {"4.4.1.0": "1.0.0.1", "4.4.2.0": 4, "4.4.4.0": 1}})" << "" << QStringList();
+  QTest::newRow("last zone with daylight saving") << R"({"set": {"4.4.2.0": 73, "4.4.4.0": 1}})" << ""
+                                                  << QStringList();
+  // The device's own list gives the zone no daylight saving time: the box
+  // shows it off and disabled, and what it shows is written.
+  QTest::newRow("daylight saving on in a zone without it") << R"({"set": {"4.4.2.0": 1, "4.4.4.0": 1}})" << ""
+                                                           << QStringList({"4.4.4.0: held 1, written 0"});
+  // Addresses the device takes but the page's check refuses: nothing is written.
+  QTest::newRow("loopback server") << R"({"set": {"4.4.1.0": "127.0.0.1"}})" << "Please input valid IP address"
+                                   << QStringList();
+  QTest::newRow("broadcast server") << R"({"set": {"4.4.1.0": "10.0.0.255"}})" << "Please input valid IP address"
+                                    << QStringList();
+}
+
+void TestSntpPage::unchangedApplyWritesBackWhatTheDeviceHeld()
+{
+  QFETCH(QString, scenario);
+  QFETCH(QString, refusal);
+  QFETCH(QStringList, changed);
+  TransferPageFixture fx;
+  QVERIFY2(fx.startWithTransfers(scenario), qPrintable(fx.error()));
+  auto page = openWithList(fx);
+  QCOMPARE(pageStatus(*page), "Get OK.");
+  const QStringList shown = texts(*page, {"Ed_WSNTPServ", "CB_WSNTPTimeZone"});
+
+  const int mark = fx.sim.mark();
+  click(*page, "Bt_Apply");
+  if (!refusal.isEmpty()) {
+    QCOMPARE(fx.messages(), QStringList({"Waring: " + refusal}));
+    QTest::qWait(200);
+    QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+    return;
+  }
+  QTRY_COMPARE(pageStatus(*page), "Setting success!");
+  const auto sets = fx.sim.setsSince(mark);
+  QCOMPARE(sets.size(), 1);
+  QCOMPARE(changedByWrites(fx.sim.journal().first(mark), sets), changed);
+  QCOMPARE(texts(*page, {"Ed_WSNTPServ", "CB_WSNTPTimeZone"}), shown);
+  QVERIFY(fx.prompter.shown.isEmpty());
 }
 
 QTEST_MAIN(TestSntpPage)

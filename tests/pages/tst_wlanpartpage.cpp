@@ -36,6 +36,8 @@ private slots:
   void applyWritesTheBandShown();
   void refusedWriteIsReported();
   void failedReadKeepsApplyDisabled();
+  void unchangedApplyWritesBackWhatTheDeviceHeld_data();
+  void unchangedApplyWritesBackWhatTheDeviceHeld();
 };
 
 void TestWlanPartPage::opensWithDeviceValues()
@@ -134,6 +136,48 @@ void TestWlanPartPage::failedReadKeepsApplyDisabled()
   // Cancel still closes.
   click(*page, "BT_Cancel");
   QVERIFY(page->isHidden());
+}
+
+void TestWlanPartPage::unchangedApplyWritesBackWhatTheDeviceHeld_data()
+{
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<QString>("band");
+  const QString allOff = R"({"set": {"3.2.4.1.1.1": 0, "3.2.4.1.2.1": 0, "3.2.4.1.3.1": 0,
+    "3.2.4.1.1.2": 0, "3.2.4.1.2.2": 0, "3.2.4.1.3.2": 0}})";
+  // Each band differs from the other in every box, so a box of the wrong band would show.
+  const QString crossed = R"({"set": {"3.2.4.1.1.1": 1, "3.2.4.1.2.1": 0, "3.2.4.1.3.1": 1,
+    "3.2.4.1.1.2": 0, "3.2.4.1.2.2": 1, "3.2.4.1.3.2": 0}})";
+  QTest::newRow("everything off, 11a") << allOff << "IEEE 802.11a";
+  QTest::newRow("everything off, 11g") << allOff << "IEEE 802.11g";
+  QTest::newRow("everything on, 11a") << "" << "IEEE 802.11a";
+  QTest::newRow("everything on, 11g") << "" << "IEEE 802.11g";
+  QTest::newRow("bands crossed, 11a") << crossed << "IEEE 802.11a";
+  QTest::newRow("bands crossed, 11g") << crossed << "IEEE 802.11g";
+}
+
+void TestWlanPartPage::unchangedApplyWritesBackWhatTheDeviceHeld()
+{
+  QFETCH(QString, scenario);
+  QFETCH(QString, band);
+  PageFixture fx;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
+  auto page = fx.open<TFM_WLANPart>();
+
+  choose(*page, "CB_Wband", band);
+  QCOMPARE(text(*page, "CB_Wband"), band);
+  const int mark = fx.sim.mark();
+  click(*page, "BT_Apply");
+
+  const auto sets = fx.sim.setsSince(mark);
+  QCOMPARE(sets.size(), 1);
+  QCOMPARE(sets[0].errorStatus, 0);
+  // The band shown, and it alone.
+  const QString instance = band == "IEEE 802.11a" ? ".1" : ".2";
+  QCOMPARE(oidsOf(sets[0]).size(), 3);
+  for (const QString& oid : oidsOf(sets[0]))
+    QVERIFY2(oid.endsWith(instance), qPrintable(oid));
+  QCOMPARE(changedByWrites(fx.sim.journal().first(mark), sets), QStringList());
+  QCOMPARE(status(*page), "Setting OK!");
 }
 
 QTEST_MAIN(TestWlanPartPage)
