@@ -235,9 +235,10 @@ void TestAccessLists::bandSwitchShowsTheOtherBand()
 void TestAccessLists::bandSwitchWaitsForBothReads()
 {
   // Band g's addresses come slowly, so that the slot store's walk and the
-  // list's walk of them end at different times.
+  // list's walk of them end at different times; its last slots are in use,
+  // so that the list is complete only at the end of its walk.
   PageFixture fx;
-  QVERIFY2(fx.start(R"({"set": {"3.2.2.1.1.1.2": 2, "3.2.2.2.1.2.2.5": "0011A0BBBBBB", "3.2.2.2.1.2.2.9": "0011A0CCCCCC"},
+  QVERIFY2(fx.start(R"({"set": {"3.2.2.1.1.1.2": 2, "3.2.2.2.1.2.2.15": "0011A0BBBBBB", "3.2.2.2.1.2.2.16": "0011A0CCCCCC"},
                          "answerDelays": {"3.2.2.2.1.2.2": 30}})"),
            qPrintable(fx.error()));
   auto page = openList(fx, List::WirelessMac);
