@@ -33,7 +33,7 @@ const QString kResetting =
     QStringLiteral("The device is restoring its factory settings and restarting at its default address.");
 // The reset was refused or its answer never came: nothing follows it.
 const QString kResetNotAccepted =
-    QStringLiteral("The device did not accept the factory reset (%1). It keeps its settings and was not restarted.");
+    QStringLiteral("The device did not accept the factory reset, so it was not restarted and keeps its settings: %1");
 const QString kResetNotStoppable = QStringLiteral(
     "This wait cannot be stopped: the device is writing its factory settings, and a request sent to it meanwhile "
     "could interrupt that. The wait ends once the device answers again, or once it has stayed silent too long.");

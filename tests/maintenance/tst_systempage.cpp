@@ -330,8 +330,10 @@ void TestSystemPage::refusedFactoryResetIsNotFollowedByARestart()
   QCOMPARE(describeSets(sets), QStringList({kFactoryDefault}));
   QVERIFY(sets.first().errorStatus != 0);
   QVERIFY(!watch.seen);
-  QVERIFY2(status(*page).startsWith("The device did not accept the factory reset ("), qPrintable(status(*page)));
-  QVERIFY2(status(*page).endsWith("It keeps its settings and was not restarted."), qPrintable(status(*page)));
+  QVERIFY2(status(*page).startsWith(
+               "The device did not accept the factory reset, so it was not restarted and keeps its settings: "),
+           qPrintable(status(*page)));
+  QVERIFY2(status(*page).contains("General Error"), qPrintable(status(*page)));
   QCOMPARE(fx.prompter.texts(), QStringList({"Device will reboot, continue?",
                                             "Save the device's current configuration file before you go on?"}));
 }
