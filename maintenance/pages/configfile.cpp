@@ -25,6 +25,8 @@ const QxSNMPVarDef kUpgradeTable[] = {
 constexpr auto kUpgradeTimeout = 300s;
 
 const QString kUpdateFailed = QStringLiteral("The configuration file updated fail!");
+const QString kConfirmUpdate = QStringLiteral(
+    "The device will replace its settings with those of this file and restart. Continue?");
 
 }  // namespace
 
@@ -88,6 +90,9 @@ void TFM_CfgFile::Bt_OKClick()
   QString server;
   QString name;
   if (!pickServerAddress(server) || !checkTransferName(ui_->Ed_UpgFile, path, name))
+    return;
+  // The device's settings are replaced: nothing goes out unless the person agrees.
+  if (!confirm(kConfirmUpdate))
     return;
   if (!offerToDevice(path, name)
       || !startTransfer(QStringLiteral("Get"), server, name, [this](bool transferred) { finishUpdate(transferred); }))

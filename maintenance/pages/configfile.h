@@ -2,8 +2,9 @@
 // TFM_CfgFile, "Tool \ Configuration File": moves the device's configuration
 // file between the device and the operator's disk through the module's TFTP
 // server. "Update" offers a local file that the device fetches ("Get") and
-// then takes over ("Configsave", a restart); "Save" lets the device deliver
-// its file ("Put"), which is then written to the file the operator chose.
+// then takes over ("Configsave", a restart) once the person has confirmed
+// it; "Save" lets the device deliver its file ("Put"), which is then written
+// to the file the operator chose.
 //
 // A sequence counts as done only when the device has answered the transfer
 // command and the server has reported that very transfer complete; until

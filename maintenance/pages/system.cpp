@@ -31,6 +31,9 @@ const QString kResetRebooting = QStringLiteral("System is rebooting, please wait
 const QString kDefaultAddress = QStringLiteral("The system IP will be 192.168.0.50 !");
 const QString kResetting =
     QStringLiteral("The device is restoring its factory settings and restarting at its default address.");
+// The reset was refused or its answer never came: nothing follows it.
+const QString kResetNotAccepted =
+    QStringLiteral("The device did not accept the factory reset, so it was not restarted and keeps its settings: %1");
 const QString kResetNotStoppable = QStringLiteral(
     "This wait cannot be stopped: the device is writing its factory settings, and a request sent to it meanwhile "
     "could interrupt that. The wait ends once the device answers again, or once it has stayed silent too long.");
@@ -109,8 +112,15 @@ void TFM_Sytem::factoryResetClicked()
   // The defaults replace the device's settings: the operator may keep a copy first.
   if (!offerConfigurationBackup())
     return;
-  // The defaults take effect with the restart that follows at once; the
-  // device does not restart on the factory reset alone.
-  if (sendCommand(*factoryReset_, FactoryDefaultVar, kReset) && sendCommand(*restart_, RestartVar, kReboot))
+  // The defaults take effect with the restart that follows; the device does
+  // not restart on the factory reset alone. The restart, and the default
+  // address announced with it, follow only once the device has accepted the
+  // reset: a refused reset leaves a device that keeps its settings and its
+  // address.
+  if (!write(*factoryReset_, qap::Only{FactoryDefaultVar}, qap::Values{kReset})) {
+    showStatus(kResetNotAccepted.arg(factoryReset_->Request.LastError.Message));
+    return;
+  }
+  if (sendCommand(*restart_, RestartVar, kReboot))
     showWaiting(kResetRebooting, Restart::FactoryReset);
 }

@@ -4,7 +4,8 @@
 // then waits with the waiting dialog until the device answers again (or
 // until the dialog gives up, as after a factory reset that moves the device
 // to its default address). Before a factory reset the page offers to save
-// the device's configuration file.
+// the device's configuration file; the restart follows the factory reset
+// only once the device has accepted the reset.
 
 #include "configtransfer.h"
 

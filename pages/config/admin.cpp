@@ -74,7 +74,9 @@ TFM_Admin::TFM_Admin(QWidget* parent) : QxPage(parent), ui_(std::make_unique<Ui:
   ui_->setupUi(this);
   setUpPage(ui_->StatusBar, {ui_->OK});
   ui_->LB_AdminSet->setMinimumWidth(kHeadingWidth);
-  for (QLineEdit* edit : {ui_->Ed_Usr, ui_->Ed_OPwd, ui_->Ed_NPwd, ui_->Ed_CNP})
+  // The field holds every name the device can hold: a name read is never cut.
+  ui_->Ed_Usr->setMaxLength(kUserNameLength);
+  for (QLineEdit* edit : {ui_->Ed_OPwd, ui_->Ed_NPwd, ui_->Ed_CNP})
     edit->setMaxLength(kPasswordLength);
   for (QLineEdit* edit : {ui_->Ed_IP1, ui_->Ed_IP2})
     edit->setMaxLength(kAddressLength);
@@ -139,6 +141,9 @@ bool TFM_Admin::checkEntries()
   }
   if (ui_->Ed_OPwd->text() != ui_->Ed_Pwd->text())
     return refuse(ui_->Ed_OPwd, QStringLiteral("Old password is wrong!Please input again"), FocusField);
+  // The device refuses an account without a name.
+  if (ui_->Ed_Usr->text().isEmpty())
+    return refuse(ui_->Ed_Usr, QStringLiteral("Please input a user name!"), FocusField);
   if (ui_->Ed_Usr->text().size() > kUserNameLength)
     return refuse(ui_->Ed_Usr, QStringLiteral("Please limit user name to 40 characters!"));
   if (ui_->Ed_NPwd->text().size() > kPasswordLength)

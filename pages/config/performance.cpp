@@ -219,8 +219,8 @@ void TFM_Performace::fillSelectors(qap::Band band, const QString& channelList)
 
   c.dataRate->clear();
   c.dataRate->addItems(qap::dataRateItems(c.dataRateList->text(), kSortedRates[band]));
-  const int rate = c.dataRate->findText(qap::dataRateItem(c.dataRateRead->text()));
-  c.dataRate->setCurrentIndex(rate >= 0 ? rate : 0);
+  // Likewise a rate that is not in the list: the device's rate is kept.
+  c.dataRate->setCurrentIndex(c.dataRate->findText(qap::dataRateItem(c.dataRateRead->text())));
 }
 
 void TFM_Performace::refreshBand(qap::Band band)
@@ -252,10 +252,12 @@ void TFM_Performace::Bt_ApplyClick(qap::Band band)
   if (!checkNumbers(band))
     return;
   const BandControls& c = bands_[band];
-  // With no channel chosen (the device's channel is not in the list shown)
-  // the channel read is written back, never an empty one.
+  // With no channel or rate chosen (the device's is not in the list shown)
+  // the one read is written back, never an empty one nor another.
   const QString channel = c.channel->currentIndex() >= 0 ? c.channel->currentText() : c.channelRead->text();
-  const qap::Values chosen{channel, qap::dataRateOfItem(c.dataRate->currentText())};
+  const QString rate =
+      c.dataRate->currentIndex() >= 0 ? qap::dataRateOfItem(c.dataRate->currentText()) : c.dataRateRead->text();
+  const qap::Values chosen{channel, rate};
   // The B/G mode of band g follows every band's write.
   const bool written = write(*performance_[band], kBandSettings, chosen) && write(*bgMode_);
   showStatus(QString::fromLatin1(written ? kSettingSuccess[band] : kSettingError[band]));

@@ -151,6 +151,9 @@ void TLogForm::showLog(const QByteArray& content)
 
 void TLogForm::Clear_BtnClick()
 {
+  // The device's log is erased for good: nothing goes out unless the person agrees.
+  if (!confirm(QStringLiteral("The device's log will be erased. Continue?")))
+    return;
   // The view empties at once; the device's answer only tells whether its log did.
   ui_->ViewListView->clear();
   sendWrite(*clear_, qap::Only{0}, qap::Values{QStringLiteral("Clear")}, [this](const qap::Outcome& outcome) {

@@ -1,7 +1,8 @@
 #pragma once
 // TLogForm, "Status \ Log": the device's log, delivered by the device to the
 // module's TFTP server when the page opens and shown as rows of time, type
-// and message. "Clear" has the device empty its log.
+// and message. "Clear" has the device empty its log, once the person has
+// confirmed it.
 
 #include "filefromdevice.h"
 #include "page.h"

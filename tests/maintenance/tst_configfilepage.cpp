@@ -96,6 +96,7 @@ private slots:
   void refusesBeforeWriting();
   void saveThenRestoreByteForByte_data();
   void saveThenRestoreByteForByte();
+  void updateAsksFirstAndCancelWritesNothing();
   void failedWritesStopAndKeepTheFile_data();
   void failedWritesStopAndKeepTheFile();
   void transferThatNeverComesIsAFailure();
@@ -241,6 +242,7 @@ void TestCfgFilePage::saveThenRestoreByteForByte()
   QCOMPARE(text(*page, "Ed_UpgFile"), QDir::toNativeSeparators(saved));
   mark = fx.sim.mark();
   WaitingWatcher closer;
+  fx.prompter.queueAnswers({Button::Ok});
   click(*page, "Bt_OK");
   QTRY_VERIFY_WITH_TIMEOUT(isEnabled(*page, "Bt_OK"), 30000);
   QCOMPARE(text(*page, "Ed_UpgFile"), QDir::toNativeSeparators(saved));
@@ -259,6 +261,30 @@ void TestCfgFilePage::saveThenRestoreByteForByte()
   const QString again = dir_.filePath(QStringLiteral("again-%1.cfg").arg(bytes));
   QVERIFY2(save(fx, *page, again), qPrintable(fx.messages().join("\n")));
   QCOMPARE(readFile(again), content);
+}
+
+void TestCfgFilePage::updateAsksFirstAndCancelWritesNothing()
+{
+  MainWindowStandIn main;
+  PageFixture fx;
+  QVERIFY2(start(fx), qPrintable(fx.error()));
+  auto page = fx.open<TFM_CfgFile>();
+  const QString file = dir_.filePath("asked.cfg");
+  QVERIFY(writeFile(file, R"({"format":"qap5100-configuration","values":{}})"));
+  type(*page, "Ed_UpgFile", file);
+
+  fx.prompter.queueAnswers({Button::Cancel});
+  const int mark = fx.sim.mark();
+  click(*page, "Bt_OK");
+  QTest::qWait(300);
+
+  QCOMPARE(fx.messages(), QStringList{"Warning: The device will replace its settings with those of this file and "
+                                      "restart. Continue?"});
+  QCOMPARE(fx.prompter.shown.first().buttons, QxPrompter::Buttons::OkCancel);
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+  QVERIFY(!waitingDialog());
+  QCOMPARE(text(*page, "Ed_UpgFile"), file);
+  QVERIFY(isEnabled(*page, "Bt_OK") && isEnabled(*page, "Bt_Upload"));
 }
 
 void TestCfgFilePage::failedWritesStopAndKeepTheFile_data()
@@ -375,6 +401,7 @@ void TestCfgFilePage::waitingDialogFollowsSaveAndUpdate()
   // Update: the device fetches the file, takes it over, restarts; one dialog throughout.
   type(*page, "Ed_UpgFile", saved);
   const int mark = fx.sim.mark();
+  fx.prompter.queueAnswers({Button::Ok});
   click(*page, "Bt_OK");
   waiting = waitingDialog();
   QVERIFY(waiting);
@@ -405,7 +432,8 @@ void TestCfgFilePage::waitingDialogFollowsSaveAndUpdate()
   QVERIFY(!waiting || waiting->isHidden());
   QCOMPARE(describeSets(fx.sim.entriesSince(mark)),
            QStringList({"4.3.1.1.0=127.0.0.1 4.3.1.2.0=shown.cfg", "4.3.1.3.0=1", "4.3.1.4.0=2"}));
-  QCOMPARE(fx.messages().size(), 1);
+  // The save's outcome, then the confirmation of the update.
+  QCOMPARE(fx.messages().size(), 2);
 }
 
 void TestCfgFilePage::stoppingAWaitForAFile_data()
@@ -442,10 +470,12 @@ void TestCfgFilePage::stoppingAWaitForAFile()
   const QByteArray earlier = R"({"format":"qap5100-configuration","values":{}})";
   const QString kept = dir_.filePath("kept.cfg");
   QVERIFY(writeFile(kept, earlier));
-  if (button == QLatin1String("Bt_OK"))
+  if (button == QLatin1String("Bt_OK")) {
     type(*page, "Ed_UpgFile", kept);
-  else
+    fx.prompter.queueAnswers({Button::Ok});
+  } else {
     enterPath(fx, *page, "Ed_SaveFile", kept);
+  }
   const int mark = fx.sim.mark();
   click(*page, button);
 
@@ -470,7 +500,8 @@ void TestCfgFilePage::stoppingAWaitForAFile()
   QCOMPARE(describeSets(entries), QStringList({"4.3.1.1.0=127.0.0.1 4.3.1.2.0=kept.cfg",
                                                button == QLatin1String("Bt_OK") ? "4.3.1.3.0=1" : "4.3.1.3.0=2"}));
   QCOMPARE(setsOf(entries).last().errorStatus, answerStatus);
-  QVERIFY2(fx.prompter.shown.isEmpty(), qPrintable(fx.messages().join("\n")));
+  // No box beyond the update's confirmation.
+  QCOMPARE(fx.prompter.shown.size(), button == QLatin1String("Bt_OK") ? 1 : 0);
   QCOMPARE(readFile(kept), earlier);
   QVERIFY(!waitingDialog());
 }

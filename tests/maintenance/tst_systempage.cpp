@@ -100,6 +100,7 @@ private slots:
   void commandIsSentOnce();
   void restartWaitsUntilTheDeviceIsBack();
   void restoreWritesFactoryDefaultThenRestart();
+  void refusedFactoryResetIsNotFollowedByARestart();
   void restartWaitCanBeStoppedOnceTheDeviceIsBack();
 
 private:
@@ -301,6 +302,40 @@ void TestSystemPage::restoreWritesFactoryDefaultThenRestart()
   QCOMPARE(getsOf(entries, kLed).last().dropped, "moved");
   QCOMPARE(module.prompter.texts(), QStringList({"Device will reboot, continue?",
                                                  "Save the device's current configuration file before you go on?"}));
+}
+
+void TestSystemPage::refusedFactoryResetIsNotFollowedByARestart()
+{
+  // The device refuses the factory reset (genErr).
+  PageFixture fx;
+  QVERIFY2(fx.start(R"({"writeErrors": {"4.2.2.0": 5}})"), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Sytem>();
+  QVERIFY(waitUntilSettled(*page, 10000));
+  // Were the waiting dialog shown, it would close after two ticks.
+  WaitWatch watch([](TFM_Waiting& dialog) {
+    dialog.setReadySource([] { return true; });
+    dialog.setCount(2);
+  });
+
+  // Confirmed; the backup offered before the reset is declined.
+  fx.prompter.queueAnswers({Button::Ok, Button::No});
+  const int mark = fx.sim.mark();
+  click(*page, "Button2");
+  QVERIFY(waitUntilSettled(*page, 10000));
+  QTest::qWait(300);
+
+  // The reset went out once and was refused; no restart followed, and no
+  // dialog announced the default address.
+  const auto sets = fx.sim.setsSince(mark);
+  QCOMPARE(describeSets(sets), QStringList({kFactoryDefault}));
+  QVERIFY(sets.first().errorStatus != 0);
+  QVERIFY(!watch.seen);
+  QVERIFY2(status(*page).startsWith(
+               "The device did not accept the factory reset, so it was not restarted and keeps its settings: "),
+           qPrintable(status(*page)));
+  QVERIFY2(status(*page).contains("General Error"), qPrintable(status(*page)));
+  QCOMPARE(fx.prompter.texts(), QStringList({"Device will reboot, continue?",
+                                            "Save the device's current configuration file before you go on?"}));
 }
 
 void TestSystemPage::restartWaitCanBeStoppedOnceTheDeviceIsBack()

@@ -7,6 +7,8 @@
 #include "wipacl.h"
 #include "wmacacl.h"
 
+#include <QAbstractItemModel>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -70,6 +72,45 @@ QStringList askedOutside(const QList<JournalEntry>& entries, const QStringList& 
   return outside;
 }
 
+// Follows the wireless MAC page while it switches bands: the rows listed
+// each time the band switch is enabled again, and whether rows of both
+// bands were ever listed together.
+class BandSwitchWatch : public QObject {
+public:
+  BandSwitchWatch(QWidget& page, const QStringList& bandA, const QStringList& bandG)
+      : page_(page), switch_(page.findChild<QWidget*>("CB_Band")), bandA_(bandA), bandG_(bandG)
+  {
+    switch_->installEventFilter(this);
+    QAbstractItemModel* model = page.findChild<QTreeWidget*>("LV_UerMACAddress")->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] {
+      bool a = false;
+      bool g = false;
+      for (const QString& row : qaptest::rows(page_, "LV_UerMACAddress")) {
+        a = a || bandA_.contains(row.section('|', 1));
+        g = g || bandG_.contains(row.section('|', 1));
+      }
+      mixed = mixed || (a && g);
+    });
+  }
+
+  QList<QStringList> rowsWhenEnabled;
+  bool mixed = false;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (watched == switch_ && event->type() == QEvent::EnabledChange && switch_->isEnabled())
+      rowsWhenEnabled << qaptest::rows(page_, "LV_UerMACAddress");
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  QWidget& page_;
+  QWidget* switch_;
+  QStringList bandA_;
+  QStringList bandG_;
+};
+
 // Clears status panel 0, so that the next text shown is seen.
 void clearStatus(QWidget& page)
 {
@@ -87,6 +128,7 @@ private slots:
   void opensWithDeviceValues_data();
   void opensWithDeviceValues();
   void bandSwitchShowsTheOtherBand();
+  void bandSwitchWaitsForBothReads();
   void silentDeviceLeavesNothingToWrite();
   void refusedEntryWritesNothing_data();
   void refusedEntryWritesNothing();
@@ -101,6 +143,8 @@ private slots:
   void failedReadRefusesWrites();
   void refusedWrites_data();
   void refusedWrites();
+  void unchangedApplyWritesBackWhatTheDeviceHeld_data();
+  void unchangedApplyWritesBackWhatTheDeviceHeld();
 };
 
 void TestAccessLists::opensWithDeviceValues_data()
@@ -186,6 +230,33 @@ void TestAccessLists::bandSwitchShowsTheOtherBand()
   QCOMPARE(qaptest::rows(*page, "LV_UerMACAddress"), QStringList({"1|00904B1A2B3C", "2|00904B1A2B3E"}));
   QCOMPARE(askedOutside(fx.sim.entriesSince(mark), kWirelessMacA), QStringList());
   QVERIFY(describeSetsInHex(fx.sim.journal()).isEmpty());
+}
+
+void TestAccessLists::bandSwitchWaitsForBothReads()
+{
+  // Band g's addresses come slowly, so that the slot store's walk and the
+  // list's walk of them end at different times; its last slots are in use,
+  // so that the list is complete only at the end of its walk.
+  PageFixture fx;
+  QVERIFY2(fx.start(R"({"set": {"3.2.2.1.1.1.2": 2, "3.2.2.2.1.2.2.15": "0011A0BBBBBB", "3.2.2.2.1.2.2.16": "0011A0CCCCCC"},
+                         "answerDelays": {"3.2.2.2.1.2.2": 30}})"),
+           qPrintable(fx.error()));
+  auto page = openList(fx, List::WirelessMac);
+  QVERIFY(waitUntilSettled(*page));
+  const QStringList bandA{"1|00904B1A2B3C", "2|00904B1A2B3E"};
+  const QStringList bandG{"1|0011A0BBBBBB", "2|0011A0CCCCCC"};
+  QCOMPARE(qaptest::rows(*page, "LV_UerMACAddress"), bandA);
+  BandSwitchWatch watch(*page, {"00904B1A2B3C", "00904B1A2B3E"}, {"0011A0BBBBBB", "0011A0CCCCCC"});
+
+  // The switch comes back only with the other band's list complete.
+  choose(*page, "CB_Band", "IEEE802.11g");
+  QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(watch.rowsWhenEnabled, QList<QStringList>({bandG}));
+  choose(*page, "CB_Band", "IEEE802.11a");
+  QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(watch.rowsWhenEnabled, QList<QStringList>({bandG, bandA}));
+  QVERIFY(!watch.mixed);
+  QCOMPARE(qaptest::rows(*page, "LV_UerMACAddress"), bandA);
 }
 
 void TestAccessLists::silentDeviceLeavesNothingToWrite()
@@ -486,6 +557,63 @@ void TestAccessLists::refusedWrites()
   // Nothing was read again after the failure: the list is as it was.
   QCOMPARE(pdusOf(fx.sim.entriesSince(mark)), QStringList(written.size(), "SET"));
   QCOMPARE(qaptest::rows(*page, "LV_UerMACAddress"), QStringList({"1|0011A0001122", "2|0011A0003344"}));
+}
+
+void TestAccessLists::unchangedApplyWritesBackWhatTheDeviceHeld_data()
+{
+  QTest::addColumn<List>("list");
+  QTest::addColumn<bool>("bandG");
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<QString>("mode");  // as shown
+  QStringList full;
+  for (int slot = 1; slot <= kSlots; ++slot)
+    full << QString(R"("%1%2": "FFFFFFFFFF%3")").arg(kEthernetSlot).arg(slot).arg(slot, 2, 16, QChar('0'));
+  QTest::newRow("Ethernet, Reject, every slot in use")
+      << List::Ethernet << false << QString(R"({"set": {"%1": 2, %2}})").arg(kEthernetMode, full.join(", "))
+      << "Reject";
+  QTest::newRow("Ethernet, Accept, every slot empty")
+      << List::Ethernet << false
+      << QString(R"({"set": {")" + kEthernetMode + R"(": 1, ")" + kEthernetSlot + R"(1": "000000000000", ")"
+                 + kEthernetSlot + R"(3": "000000000000"}})")
+      << "Accept";
+  QTest::newRow("wireless MAC, band a, Reject") << List::WirelessMac << false << R"({"set": {"3.2.2.1.1.1.1": 2}})"
+                                                << "Reject";
+  QTest::newRow("wireless MAC, band g, Accept, empty")
+      << List::WirelessMac << true << QString(R"({"set": {"%1": 1}})").arg(kWirelessMacModeG) << "Accept";
+  QTest::newRow("wireless IP, Reject, every slot empty")
+      << List::WirelessIp << false
+      << QString(R"({"set": {")" + kWirelessIpMode + R"(": 2, ")" + kWirelessIpSlot + R"(1": "0.0.0.0", ")"
+                 + kWirelessIpSlot + R"(3": "0.0.0.0"}})")
+      << "Reject";
+  QTest::newRow("wireless IP, Disable") << List::WirelessIp << false << "" << "Disable";
+}
+
+void TestAccessLists::unchangedApplyWritesBackWhatTheDeviceHeld()
+{
+  QFETCH(List, list);
+  QFETCH(bool, bandG);
+  QFETCH(QString, scenario);
+  QFETCH(QString, mode);
+  PageFixture fx;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
+  auto page = openList(fx, list);
+  QVERIFY(waitUntilSettled(*page));
+  if (bandG) {
+    QCOMPARE(perform(*page, {"choose:CB_Band=IEEE802.11g"}), QString());
+    QVERIFY(waitUntilSettled(*page));
+  }
+  QCOMPARE(text(*page, "CB_FilterCtrl"), mode);
+
+  const auto read = fx.sim.journal();
+  const int mark = fx.sim.mark();
+  QCOMPARE(perform(*page, {"click:Bt_Apply"}), QString());
+  QVERIFY(waitUntilSettled(*page));
+
+  QCOMPARE(status(*page, "StatusBar1"), "Set OK!");
+  const auto written = fx.sim.entriesSince(mark);
+  // Only the mode: no address was typed.
+  QCOMPARE(setsOf(written).size(), 1);
+  QCOMPARE(changedByWrites(read, written), QStringList());
 }
 
 QTEST_MAIN(TestAccessLists)

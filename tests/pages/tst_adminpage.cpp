@@ -88,6 +88,8 @@ private slots:
   void newPasswordIsTheOldOneAfterwards();
   void failedReadKeepsApplyDisabled();
   void passwordsNeverLogged();
+  void unchangedApplyWritesBackWhatTheDeviceHeld_data();
+  void unchangedApplyWritesBackWhatTheDeviceHeld();
 };
 
 void TestAdminPage::opensWithDeviceValues()
@@ -127,6 +129,7 @@ void TestAdminPage::opensWithDeviceValues()
 
 void TestAdminPage::refusesEntry_data()
 {
+  QTest::addColumn<QString>("user");
   QTest::addColumn<bool>("limit");
   QTest::addColumn<QStringList>("addresses");
   QTest::addColumn<QStringList>("passwords");  // old, new, confirmation
@@ -134,24 +137,28 @@ void TestAdminPage::refusesEntry_data()
   QTest::addColumn<QString>("focused");
   const QStringList none{"", ""};
   const QStringList good{"secret1", "", ""};
-  QTest::newRow("limit without an address") << true << none << good << "You at least must input one IP address!"
+  QTest::newRow("limit without an address") << "admin" << true << none << good << "You at least must input one IP address!"
                                             << "Ed_IP1";
-  QTest::newRow("loopback address") << true << QStringList{"127.0.0.1", ""} << good << "Invalid IP address!"
+  QTest::newRow("loopback address") << "admin" << true << QStringList{"127.0.0.1", ""} << good << "Invalid IP address!"
                                     << "Ed_IP1";
-  QTest::newRow("second address broadcast") << true << QStringList{"10.0.0.5", "10.0.0.255"} << good
+  QTest::newRow("second address broadcast") << "admin" << true << QStringList{"10.0.0.5", "10.0.0.255"} << good
                                             << "Invalid IP address!" << "Ed_IP2";
   // A wrong old password refuses the whole apply, address and console included.
-  QTest::newRow("wrong old password") << true << QStringList{"10.0.0.5", ""} << QStringList{"secret", "", ""}
+  QTest::newRow("wrong old password") << "admin" << true << QStringList{"10.0.0.5", ""} << QStringList{"secret", "", ""}
                                       << "Old password is wrong!Please input again" << "Ed_OPwd";
-  QTest::newRow("confirmation differs") << false << none << QStringList{"secret1", "newpass", "newpas"}
+  QTest::newRow("confirmation differs") << "admin" << false << none << QStringList{"secret1", "newpass", "newpas"}
                                         << "The Password is not match!Please enter again!" << "Ed_CNP";
   QTest::newRow("password the device cannot store")
-      << false << none << QStringList{"secret1", "pässwört€", "pässwört€"}
+      << "admin" << false << none << QStringList{"secret1", "pässwört€", "pässwört€"}
       << "The text contains characters the device cannot store. Use Latin-1 characters only." << "Ed_NPwd";
+  // The device holds no account without a name: refused here, not by the device.
+  QTest::newRow("empty user name") << "" << false << none << QStringList{"secret1", "newpass", "newpass"}
+                                   << "Please input a user name!" << "Ed_Usr";
 }
 
 void TestAdminPage::refusesEntry()
 {
+  QFETCH(QString, user);
   QFETCH(bool, limit);
   QFETCH(QStringList, addresses);
   QFETCH(QStringList, passwords);
@@ -162,6 +169,8 @@ void TestAdminPage::refusesEntry()
   auto page = openPage(fx);
   QVERIFY(page);
 
+  if (user != text(*page, "Ed_Usr"))
+    typeAnyKeys(*page, "Ed_Usr", user);
   if (limit)
     limitTo(*page, addresses[0], addresses[1]);
   click(*page, "RB_SHH");
@@ -268,33 +277,33 @@ void TestAdminPage::consoleWrites()
 
 void TestAdminPage::refusedAccountWriteStopsThere()
 {
+  // The device refuses every write of the user name.
   PageFixture fx;
-  QVERIFY2(fx.start(kDevice), qPrintable(fx.error()));
+  QVERIFY2(fx.start(R"({"set": {"4.1.4.0": "secret1"}, "writeErrors": {"4.1.3.0": 5}})"), qPrintable(fx.error()));
   auto page = openPage(fx);
   QVERIFY(page);
 
-  // The device refuses an empty user name.
-  type(*page, "Ed_Usr", "");
+  type(*page, "Ed_Usr", "root");
   click(*page, "RB_SHH");
   enterPasswords(*page, "secret1", "newpass", "newpass");
   int mark = fx.sim.mark();
   click(*page, "OK");
 
   auto sets = fx.sim.setsSince(mark);
-  QCOMPARE(describeSets(sets), QStringList({"4.1.3.0= 4.1.4.0=newpass"}));
+  QCOMPARE(describeSets(sets), QStringList({"4.1.3.0=root 4.1.4.0=newpass"}));
   QVERIFY(sets[0].errorStatus != 0);
   QCOMPARE(status(*page), "Setting Error!");
   QCOMPARE(texts(*page, kPasswordFields), QStringList({"secret1", "newpass", "newpass"}));
 
-  // The device still has the old password, and the page still asks for it.
-  type(*page, "Ed_Usr", "root");
+  // The device still has the old password, and the page still asks for it:
+  // the next Apply goes out (and is refused again) instead of being stopped
+  // by "Old password is wrong".
   mark = fx.sim.mark();
   click(*page, "OK");
   QVERIFY(fx.prompter.shown.isEmpty());
   sets = fx.sim.setsSince(mark);
-  QCOMPARE(sets.size(), 4);
-  QCOMPARE(describeSets(sets).first(), "4.1.3.0=root 4.1.4.0=newpass");
-  QCOMPARE(status(*page), "Setting Success!");
+  QCOMPARE(describeSets(sets), QStringList({"4.1.3.0=root 4.1.4.0=newpass"}));
+  QCOMPARE(status(*page), "Setting Error!");
 }
 
 void TestAdminPage::newPasswordIsTheOldOneAfterwards()
@@ -367,6 +376,61 @@ void TestAdminPage::passwordsNeverLogged()
     QVERIFY2(!all.contains(secret), qPrintable(secret));
     QVERIFY2(!all.contains(QString::fromLatin1(secret.toLatin1().toHex(' '))), qPrintable(secret));
   }
+}
+
+void TestAdminPage::unchangedApplyWritesBackWhatTheDeviceHeld_data()
+{
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<QString>("password");  // typed as the old one, which Apply needs
+  QTest::addColumn<QString>("userName");  // as the page shows it
+  QTest::addColumn<QStringList>("changed");
+  // The longest user name (40) and password (12) the device holds, with Latin-1 letters.
+  QTest::newRow("longest texts, Latin-1 letters")
+      << QString::fromUtf8(R"({"set": {"4.1.3.0": "Café-Ü-administrator-of-the-lab-ñ-012345",
+                                         "4.1.4.0": "Pässwört-12x", "4.1.5.3.0": 5}})")
+      << QString::fromUtf8("Pässwört-12x") << QString::fromUtf8("Café-Ü-administrator-of-the-lab-ñ-012345")
+      << QStringList();
+  // The shortest name, no password, both console protocols off with the shortest time-out.
+  QTest::newRow("shortest texts, console off")
+      << R"({"set": {"4.1.3.0": "a", "4.1.4.0": "", "4.1.5.1.0": 0, "4.1.5.2.0": 0, "4.1.5.3.0": 0}})" << ""
+      << "a" << QStringList();
+  // SSH on; the limit off, so its addresses are not written. (A device
+  // whose limit is on answers only the stations listed, and the page
+  // refuses this station's loopback address: that case cannot be opened.)
+  QTest::newRow("SSH, limit off with an address held")
+      << R"({"set": {"4.1.4.0": "secret1", "4.1.2.1.2.1": "10.0.0.5", "4.1.5.1.0": 0, "4.1.5.2.0": 1}})"
+      << "secret1" << "admin" << QStringList();
+  // Both console protocols on: the page offers one protocol at a time (its
+  // radio buttons), shows Telnet and writes SSH off. Apply leaves the device
+  // with the protocol the page shows.
+  QTest::newRow("both console protocols on")
+      << R"({"set": {"4.1.4.0": "secret1", "4.1.5.1.0": 1, "4.1.5.2.0": 1}})" << "secret1" << "admin"
+      << QStringList{"4.1.5.2.0: held 1, written 0"};
+}
+
+void TestAdminPage::unchangedApplyWritesBackWhatTheDeviceHeld()
+{
+  QFETCH(QString, scenario);
+  QFETCH(QString, password);
+  QFETCH(QString, userName);
+  QFETCH(QStringList, changed);
+  PageFixture fx;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
+  auto page = openPage(fx);
+  QVERIFY(page);
+  // A value read is shown whole.
+  QCOMPARE(text(*page, "Ed_Usr"), userName);
+
+  enterPasswords(*page, password, "", "");
+  const auto read = fx.sim.journal();
+  const int mark = fx.sim.mark();
+  click(*page, "OK");
+
+  QCOMPARE(status(*page), "Setting Success!");
+  QVERIFY(fx.prompter.shown.isEmpty());
+  const auto written = fx.sim.entriesSince(mark);
+  QVERIFY(!setsOf(written).isEmpty());
+  QCOMPARE(changedByWrites(read, written), changed);
 }
 
 QTEST_MAIN(TestAdminPage)

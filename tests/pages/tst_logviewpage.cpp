@@ -28,6 +28,7 @@ QString withLines(const QStringList& jsonLines)
 }
 
 const QString kFetchSet = QStringLiteral("6.5.1.1.0=127.0.0.1 6.5.1.2.0=LogFile.RD 6.5.1.3.0=1");
+const QString kConfirmClear = QStringLiteral("Warning: The device's log will be erased. Continue?");
 // Long enough for the countdown after an acknowledged request.
 constexpr int kOutcomeMs = 8000;
 
@@ -44,6 +45,7 @@ private slots:
   void fetchWithoutTheFile();
   void clearEmptiesViewAndDevice();
   void refusedClearIsReported();
+  void cancelledClearErasesNothing();
   void closesWhenItsServerCannotListen();
 };
 
@@ -159,7 +161,9 @@ void TestSystemLogPage::clearEmptiesViewAndDevice()
   QCOMPARE(rowsOf(*page).size(), 1);
 
   const int mark = fx.sim.mark();
+  fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   click(*page, "Clear_Btn");
+  QCOMPARE(fx.messages(), QStringList({kConfirmClear}));
   QCOMPARE(rowsOf(*page), QStringList());
   QTRY_COMPARE(fx.sim.setsSince(mark).size(), 1);
   QCOMPARE(describeSets(fx.sim.setsSince(mark)), QStringList({"6.5.2.6.0=1"}));
@@ -176,10 +180,32 @@ void TestSystemLogPage::refusedClearIsReported()
   QTRY_COMPARE_WITH_TIMEOUT(pageStatus(*page), "Get OK!", kOutcomeMs);
   QVERIFY(!rowsOf(*page).isEmpty());
 
+  fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   click(*page, "Clear_Btn");
   // The view empties at once all the same; the refusal is reported.
   QCOMPARE(rowsOf(*page), QStringList());
   QTRY_COMPARE(pageStatus(*page), "Clear log fail!");
+  QVERIFY(isEnabled(*page, "Clear_Btn"));
+}
+
+void TestSystemLogPage::cancelledClearErasesNothing()
+{
+  TransferPageFixture fx;
+  QVERIFY2(fx.startWithTransfers(withLines({R"("Jan 01 00:00:01\t[SYSACT]System started")"})), qPrintable(fx.error()));
+  auto page = fx.open<TLogForm>();
+  QTRY_COMPARE_WITH_TIMEOUT(pageStatus(*page), "Get OK!", kOutcomeMs);
+  const QStringList shown = rowsOf(*page);
+  QCOMPARE(shown.size(), 1);
+
+  fx.prompter.queueAnswers({QxPrompter::Button::Cancel});
+  const int mark = fx.sim.mark();
+  click(*page, "Clear_Btn");
+  QTest::qWait(300);
+
+  QCOMPARE(fx.messages(), QStringList({kConfirmClear}));
+  QCOMPARE(fx.prompter.shown.first().buttons, QxPrompter::Buttons::OkCancel);
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+  QCOMPARE(rowsOf(*page), shown);
   QVERIFY(isEnabled(*page, "Clear_Btn"));
 }
 

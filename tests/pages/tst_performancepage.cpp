@@ -46,6 +46,8 @@ private slots:
   void wdsModeChannelsAndRts();
   void failedReadKeepsApplyDisabled();
   void refreshAfterSilenceEnablesApply();
+  void unchangedApplyWritesBackWhatTheDeviceHeld_data();
+  void unchangedApplyWritesBackWhatTheDeviceHeld();
 };
 
 void TestPerformancePage::opensWithDeviceValues()
@@ -330,6 +332,57 @@ void TestPerformancePage::refreshAfterSilenceEnablesApply()
   QTRY_VERIFY(isEnabled(*page, "Bt_Apply_a"));
   QVERIFY(isEnabled(*page, "Bt_Apply_g"));
   QCOMPARE(text(*page, "Ed_BeInta"), "100");
+}
+
+void TestPerformancePage::unchangedApplyWritesBackWhatTheDeviceHeld_data()
+{
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<QString>("band");
+  QTest::addColumn<QStringList>("shown");  // channel and rate selectors
+  // Band a in "WDS with AP" on a channel its WDS list lacks, at a rate its
+  // rate list lacks, every number at its lowest; band g's B/G mode (written
+  // with every band) at its highest.
+  QTest::newRow("band a, lowest, channel and rate off the lists")
+      << R"({"set": {"2.1.1.1.7.1": 2, "2.1.1.1.3.1": 36, "3.1.1.4.1": "48", "3.1.1.5.1": "Auto 6 54",
+                     "3.1.1.6.1": 20, "3.1.1.7.1": 1, "3.1.1.8.1": 256, "3.1.1.9.1": 1, "3.1.1.10.1": 5,
+                     "3.1.1.11.1": 0, "3.1.1.12.1": 0, "3.1.1.14.2": 2}})"
+      << "a" << QStringList{"", ""};
+  // Band g a plain access point on a channel and at a rate its lists lack,
+  // every number at its highest.
+  QTest::newRow("band g, highest, channel and rate off the lists")
+      << R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.16.2": 0, "2.1.1.1.3.2": 11, "2.1.1.1.4.2": "1 6",
+                     "3.1.1.4.2": "5.5", "3.1.1.5.2": "Auto 1 2 11", "3.1.1.6.2": 1000, "3.1.1.7.2": 255,
+                     "3.1.1.8.2": 2346, "3.1.1.9.2": 2346, "3.1.1.10.2": 1, "3.1.1.11.2": 1, "3.1.1.12.2": 1,
+                     "3.1.1.14.2": 1}})"
+      << "g" << QStringList{"", ""};
+  // The values in the lists, for comparison: shown and written as they are.
+  QTest::newRow("band g, channel and rate in the lists")
+      << R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.16.2": 0, "3.1.1.4.2": "11", "3.1.1.14.2": 2}})"
+      << "g" << QStringList{"6", "11 Mb"};
+}
+
+void TestPerformancePage::unchangedApplyWritesBackWhatTheDeviceHeld()
+{
+  QFETCH(QString, scenario);
+  QFETCH(QString, band);
+  QFETCH(QStringList, shown);
+  PageFixture fx;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Performace>();
+  QTRY_VERIFY(autoScanRead(fx));
+  QTRY_VERIFY(!page->anyBindingBusy());
+  showTab(*page, band);
+  QCOMPARE(texts(*page, {"CB_Chan" + band, "CB_DtRt" + band}), shown);
+
+  const auto read = fx.sim.journal();
+  const int mark = fx.sim.mark();
+  click(*page, "Bt_Apply_" + band);
+
+  QCOMPARE(status(*page), QString("IEEE802.11%1 Setting Success!").arg(band));
+  const auto written = fx.sim.entriesSince(mark);
+  QCOMPARE(setsOf(written).size(), 2);
+  QCOMPARE(changedByWrites(read, written), QStringList());
+  QVERIFY(fx.prompter.shown.isEmpty());
 }
 
 QTEST_MAIN(TestPerformancePage)
