@@ -106,6 +106,32 @@ QString noPartners(int band, int from)
   return partners.join(' ');
 }
 
+// The fixture's steps, and "keys:Name=text": typed key by key as a keyboard
+// does whose keys give characters beyond Latin-1 (the euro sign). Empty when
+// every step could be taken, else the step that could not.
+QString performSteps(QWidget& page, const QStringList& steps)
+{
+  for (const QString& step : steps) {
+    if (!step.startsWith("keys:")) {
+      const QString failed = perform(page, {step});
+      if (!failed.isEmpty())
+        return failed;
+      continue;
+    }
+    const QString what = step.section(':', 1);
+    const QString value = what.section('=', 1);
+    auto* edit = child<QLineEdit>(page, what.section('=', 0, 0));
+    if (!edit || !edit->isEnabled() || edit->isReadOnly())
+      return step;
+    edit->clear();
+    for (const QChar c : value)
+      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    if (edit->text() != value)
+      return step;
+  }
+  return {};
+}
+
 }  // namespace
 
 class TestWirelessPage : public QObject {
@@ -250,6 +276,21 @@ void TestWirelessPage::refusedEntrySendsNothing_data()
                                             << QStringList{"choose:Ed_SecAuthaTemp=802.1x",
                                                            "type:Ed_8021xRadiusServa=10.0.0.5", "type:Ed_8021xRadiusPorta="}
                                             << "Error: Please input a number between 1 and 65535." << 0 << "";
+  // The device stores texts one byte a character. The bound edits take no
+  // other character, but the edits that mirror them do: a character beyond
+  // Latin-1 there is refused before the first write, so nothing is left half
+  // written.
+  const QString notByte = "Error: " + qap::texts::NotByteText;
+  QTest::newRow("Enterprise RADIUS secret beyond Latin-1")
+      << kBandGAccessPoint
+      << QStringList{"choose:Ed_SecAuthgTemp=WPA-Enterprise", "type:RadiusServerEdit_g=10.0.0.5",
+                     "keys:RadiusSecretEdit_g=geheim-€"}
+      << notByte << 1 << "";
+  QTest::newRow("802.1x RADIUS secret beyond Latin-1")
+      << kBandGAccessPoint
+      << QStringList{"choose:Ed_SecAuthgTemp=802.1x", "type:Ed_8021xRadiusServg=10.0.0.5",
+                     "keys:Ed_8021xRadiusSecrg=geheim-€"}
+      << notByte << 1 << "";
 }
 
 void TestWirelessPage::refusedEntrySendsNothing()
@@ -263,7 +304,7 @@ void TestWirelessPage::refusedEntrySendsNothing()
   QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
   QVERIFY(page->settled());
-  QCOMPARE(perform(*page, steps), QString());
+  QCOMPARE(performSteps(*page, steps), QString());
   QCOMPARE(currentTab(*page), 0);
   const int mark = fx.sim.mark();
   click(*page, "Bt_Apply");
