@@ -141,6 +141,9 @@ private slots:
   void opensWithBothBands();
   void refusedEntrySendsNothing_data();
   void refusedEntrySendsNothing();
+  void applyWaitsForTheMultiSsidReads();
+  void failedMultiSsidReadKeepsApplyDisabled_data();
+  void failedMultiSsidReadKeepsApplyDisabled();
   void writesOfEachMethod_data();
   void writesOfEachMethod();
   void asciiKeys();
@@ -316,6 +319,48 @@ void TestWirelessPage::refusedEntrySendsNothing()
   QVERIFY(page->focusWidget() && page->focusWidget()->isVisibleTo(page.get()));
   QVERIFY(fx.sim.entriesSince(mark).isEmpty());
   QCOMPARE(status(*page), "");
+}
+
+void TestWirelessPage::applyWaitsForTheMultiSsidReads()
+{
+  // The SSID clash and the secondary SSIDs' consistency need the Multi-SSID
+  // state and table: Apply waits for them, then the clash is found.
+  PageFixture fx;
+  QVERIFY2(fx.start(R"({"answerDelays": {"3.4.2.1.1.1": 700}})"), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Wirless>(0);
+  QTRY_COMPARE(text(*page, "Ed_SSIDa"), "QAP-5100a");
+  QVERIFY(!page->settled());
+  QVERIFY(!isEnabled(*page, "Bt_Apply"));
+
+  QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(text(*page, "MSSIDaCoBox"), "Enable");
+  QVERIFY(isEnabled(*page, "Bt_Apply"));
+  QCOMPARE(perform(*page, {"type:Ed_SSIDa=Guest-5G"}), QString());
+  const int mark = fx.sim.mark();
+  click(*page, "Bt_Apply");
+  QCOMPARE(fx.messages(), QStringList({"Warning: The 11a Primary SSID's SSID is same as Multi-SSID 1"}));
+  QVERIFY(fx.sim.entriesSince(mark).isEmpty());
+}
+
+void TestWirelessPage::failedMultiSsidReadKeepsApplyDisabled_data()
+{
+  QTest::addColumn<QString>("scenario");
+  QTest::newRow("state of band g") << R"({"errors": {"3.4.2.1.1.2": 5}})";
+  QTest::newRow("table, in the middle of the walk") << R"({"errors": {"3.4.3.1.4.1.3": 5}})";
+}
+
+void TestWirelessPage::failedMultiSsidReadKeepsApplyDisabled()
+{
+  // Without the Multi-SSID settings the page cannot keep the secondary SSIDs
+  // consistent, so it writes nothing.
+  QFETCH(QString, scenario);
+  PageFixture fx;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Wirless>();
+  QVERIFY(page->settled());
+  QCOMPARE(text(*page, "Ed_SSIDa"), "QAP-5100a");
+  QVERIFY(!isEnabled(*page, "Bt_Apply"));
+  QVERIFY(setsOf(fx.sim.journal()).isEmpty());
 }
 
 void TestWirelessPage::writesOfEachMethod_data()
