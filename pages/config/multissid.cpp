@@ -250,6 +250,16 @@ TFM_MultiForm::Group TFM_MultiForm::visibleGroup() const
   return method ? security::settingsGroup(*method) : Group::Keys;
 }
 
+QComboBox* TFM_MultiForm::shownSecurityList() const
+{
+  return securityRestricted_ ? ui_->SecurityComboTmp : ui_->SecurityCombo;
+}
+
+bool TFM_MultiForm::keepsHeldSecurity() const
+{
+  return mssid() > ms::kPrimary && !securityPicked_ && shownSecurityList()->isEditable();
+}
+
 int TFM_MultiForm::fullSecurityIndex() const
 {
   return ui_->SecurityCombo->isEditable() ? -1 : ui_->SecurityCombo->currentIndex();
@@ -388,13 +398,17 @@ void TFM_MultiForm::MSSIDIdxComboChange()
     return;
   selectRow();
   CHK_VLanStateClick();
+  // The security shown is the one the device holds, until the person picks another.
+  securityPicked_ = false;
   showSecurity();
-  SecurityComboChange();
   showGroup();
   enablingRules();
   fillKeySlots();
   mirrorGroups();
   updateWriting();
+  if (keepsHeldSecurity())
+    showStatus(QStringLiteral("This page cannot change the security \"%1\" of this SSID: Apply keeps it.")
+                   .arg(shownSecurityList()->currentText()));
 }
 
 void TFM_MultiForm::MulSSIDListViewClick()
@@ -411,12 +425,16 @@ void TFM_MultiForm::MulSSIDListViewClick()
 
 void TFM_MultiForm::SecurityComboTmpChange()
 {
+  // A method picked from the list replaces the one the device holds.
+  pick(ui_->SecurityComboTmp, ui_->SecurityComboTmp->currentText(), items::NoSecurity);
   pick(ui_->SecurityCombo, ui_->SecurityComboTmp->currentText(), items::NoSecurity);
   SecurityComboChange();
 }
 
 void TFM_MultiForm::SecurityComboChange()
 {
+  securityPicked_ = true;
+  pick(ui_->SecurityCombo, ui_->SecurityCombo->currentText(), items::NoSecurity);
   // "None" is open authentication with encryption off.
   pick(ui_->CB_Security, ui_->SecurityCombo->currentText(), 0);
   showGroup();
@@ -458,8 +476,13 @@ void TFM_MultiForm::showSecurity()
   const QString auth = ui_->CB_Security->currentText();
   const auto method = security::authenticationFromText(auth);
   const bool encryption = ui_->EncryBox->currentIndex() == items::Enable;
-  if (mssid() > ms::kPrimary)
-    pick(full, encryption ? auth : security::kNoSecurity, items::NoSecurity);
+  if (mssid() > ms::kPrimary && !encryption)
+    pick(full, security::kNoSecurity, items::NoSecurity);
+  else if (mssid() > ms::kPrimary && full->findText(auth) >= 0)
+    pick(full, auth, items::NoSecurity);
+  else if (mssid() > ms::kPrimary)
+    // A method the list does not offer is shown as the device holds it.
+    showFreeText(full, auth);
   else if (method == security::Authentication::Dot1x)
     showFreeText(full, kDot1xText);
   else if (!encryption)
@@ -474,17 +497,18 @@ void TFM_MultiForm::showSecurity()
 void TFM_MultiForm::restrictSecurity()
 {
   const bool restricted = ms::restrictsToPersonal(rows_->find(band(), ms::kPrimary), staticWepKeys());
-  QComboBox* shown = restricted ? ui_->SecurityComboTmp : ui_->SecurityCombo;
+  securityRestricted_ = restricted;
   ui_->SecurityComboTmp->setVisible(restricted);
   ui_->SecurityCombo->setVisible(!restricted);
-  ui_->LA_Security->setBuddy(shown);
+  ui_->LA_Security->setBuddy(shownSecurityList());
   if (!restricted)
     return;
+  // The restricted list shows what the full one holds, offered or not.
   const QString text = ui_->SecurityCombo->currentText();
-  if (text == kBothText || text == kDot1xText)
-    showFreeText(ui_->SecurityComboTmp, text);
-  else
+  if (ui_->SecurityComboTmp->findText(text) >= 0)
     pick(ui_->SecurityComboTmp, text, items::NoSecurity);
+  else
+    showFreeText(ui_->SecurityComboTmp, text);
 }
 
 void TFM_MultiForm::showGroup()
@@ -537,7 +561,8 @@ void TFM_MultiForm::enablingRules()
   ui_->RadioGroup1->setEnabled(!ui_->CHK_VLanState->isChecked());
   ui_->BandComboBox->setEnabled(ui_->RadioGroup1->itemIndex() == items::RadioBoth);
   const bool secondary = mssid() > ms::kPrimary;
-  const bool secured = secondary && ui_->SecurityCombo->currentText() != security::kNoSecurity;
+  const bool secured =
+      secondary && ui_->SecurityCombo->currentText() != security::kNoSecurity && !keepsHeldSecurity();
   enable(ssidSettings, secondary);
   enable(securitySettings, secured);
   enable(dot1xGroup, secured);

@@ -97,6 +97,11 @@ private:
   bool staticWepKeys() const;
   bool dynamicWepKeys() const;
   Group visibleGroup() const;
+  // The security list the person picks from: the restricted or the full one.
+  QComboBox* shownSecurityList() const;
+  // A Multi-SSID whose method, as the device holds it, is none the shown
+  // list offers, and which the person has not changed: Apply keeps it.
+  bool keepsHeldSecurity() const;
   int fullSecurityIndex() const;
   const qap::multissid::ListEntry* selectedEntry() const;
   // The row of the band and MSSID index chosen, when the controls show it.
@@ -143,6 +148,10 @@ private:
   int keyTypeShown_ = -1;
   int keySizeShown_ = -1;
   qap::PerBand<bool> apModeWarningDue_;
+  // The person picked a security method for the SSID shown.
+  bool securityPicked_ = false;
+  // The restricted security list is the one shown.
+  bool securityRestricted_ = false;
   // The group key intervals as read, then as last warned about.
   qap::PerBand<QString> savedInterval_;
 };

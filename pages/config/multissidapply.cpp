@@ -56,6 +56,8 @@ struct TFM_MultiForm::ApplyPlan {
   Group group = Group::Keys;
   // The full security list is not at "None": the SSID encrypts.
   bool secured = false;
+  // The SSID keeps the security the device holds: nothing of it is written.
+  bool keepSecurity = false;
   RowWrite row;
   bool warnKeyInUse = false;
   bool writeGroupKey = false;
@@ -108,8 +110,9 @@ bool TFM_MultiForm::checkFormat(QLineEdit* edit, const QString& message, const Q
 
 bool TFM_MultiForm::ssidSteps(ApplyPlan& plan)
 {
-  plan.secured = ui_->SecurityCombo->currentText() != security::kNoSecurity;
-  plan.group = visibleGroup();
+  plan.keepSecurity = keepsHeldSecurity();
+  plan.secured = !plan.keepSecurity && ui_->SecurityCombo->currentText() != security::kNoSecurity;
+  plan.group = plan.keepSecurity ? Group::Keys : visibleGroup();
   if (plan.group == Group::Keys) {
     const int slot = ui_->KeyIdxCombo->findText(ui_->CB_IdxTmp->currentText());
     if (slot >= 0)
@@ -166,6 +169,10 @@ bool TFM_MultiForm::selectColumns(ApplyPlan& plan)
 {
   // Applying a Multi-SSID always switches it on.
   plan.row.give(ms::IdvState, ms::kEnable);
+  if (plan.keepSecurity) {
+    plan.row.take({ms::Ssid, ms::Suppress});
+    return true;
+  }
   plan.row.give(ms::Encryption, plan.secured ? ms::kEnable : ms::kDisable);
   if (plan.secured) {
     const int full = fullSecurityIndex();

@@ -70,6 +70,8 @@ private slots:
   void keyShownByTypeAndLength();
   void applyWritesInOrder_data();
   void applyWritesInOrder();
+  void securityAsTheDeviceHoldsIt_data();
+  void securityAsTheDeviceHoldsIt();
   void refusedEntryWritesNothing_data();
   void refusedEntryWritesNothing();
   void deleteSwitchesOffTheListedSsid();
@@ -352,6 +354,62 @@ void TestMultiSsidPage::applyWritesInOrder()
   // The row written is read again.
   const bool rowWritten = sets.join(' ').contains("3.4.3.1.");
   QCOMPARE(status(*page, "MuStatusBar"), rowWritten ? "Get OK!" : "Multi-SSID set success!");
+}
+
+void TestMultiSsidPage::securityAsTheDeviceHoldsIt_data()
+{
+  // Multi-SSID 1 of 11a ("Guest-5G") with the security of the scenario; the
+  // primary SSID is on Open System, so the page offers the restricted list.
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<QString>("shown");
+  // Empty: the page can edit the method; else the status text that says it cannot.
+  QTest::addColumn<QString>("kept");
+  QTest::addColumn<QString>("row");
+
+  const QString onlyItsSsid = "3.4.3.1.2.1.2=1 3.4.3.1.3.1.2=Guest-5G 3.4.3.1.12.1.2=0";
+  const auto kept = [](const QString& method) {
+    return QStringLiteral("This page cannot change the security \"%1\" of this SSID: Apply keeps it.").arg(method);
+  };
+  QTest::newRow("Open System / Shared Key")
+      << R"({"set": {"3.4.3.1.4.1.2": 3}})" << "Open System / Shared Key" << kept("Open System / Shared Key")
+      << onlyItsSsid;
+  QTest::newRow("802.1x") << R"({"set": {"3.4.3.1.4.1.2": 10}})" << "802.1x" << kept("802.1x") << onlyItsSsid;
+  // The restricted list offers no Enterprise method: the one the device
+  // holds is shown, and kept.
+  QTest::newRow("WPA2-Enterprise beside an Open System primary")
+      << R"({"set": {"3.4.3.1.4.1.2": 6}})" << "WPA2-Enterprise" << kept("WPA2-Enterprise") << onlyItsSsid;
+  // Encryption off shows "None"; the method the device keeps with it stays.
+  QTest::newRow("None, WPA-Personal kept without encryption")
+      << R"({"set": {"3.4.3.1.5.1.2": 0}})" << "None" << ""
+      << "3.4.3.1.2.1.2=1 3.4.3.1.3.1.2=Guest-5G 3.4.3.1.4.1.2=5 3.4.3.1.5.1.2=0 3.4.3.1.12.1.2=0";
+}
+
+void TestMultiSsidPage::securityAsTheDeviceHoldsIt()
+{
+  QFETCH(QString, scenario);
+  QFETCH(QString, shown);
+  QFETCH(QString, kept);
+  QFETCH(QString, row);
+  PageFixture fx;
+  auto page = openRead(fx, scenario);
+  QVERIFY2(page, qPrintable(fx.error()));
+
+  QCOMPARE(perform(*page, {kPickGuest5G}), QString());
+  QCOMPARE(text(*page, "SecurityComboTmp"), shown);
+  if (!kept.isEmpty()) {
+    QCOMPARE(status(*page, "MuStatusBar"), kept);
+    // Its settings are not edited here.
+    QVERIFY(!isEnabled(*page, "Ed_PassPhrase"));
+    QVERIFY(!isEnabled(*page, "KeyValEdit"));
+  }
+
+  const int mark = fx.sim.mark();
+  click(*page, "SaveButton");
+  QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(fx.messages(), QStringList());
+  QCOMPARE(describeSets(fx.sim.setsSince(mark)), QStringList({kStates11a, kVlanOff, row, "2.1.1.1.7.1=1"}));
+  // The row reads back as the device held it.
+  QCOMPARE(text(*page, "SecurityComboTmp"), shown);
 }
 
 void TestMultiSsidPage::refusedEntryWritesNothing_data()
