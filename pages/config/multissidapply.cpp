@@ -12,6 +12,7 @@
 #include "securityrules.h"
 #include "modelconstants.h"
 #include "ui_multissid.h"
+#include "valueconversion.h"
 
 namespace ms = qap::multissid;
 namespace items = qap::multissid::items;
@@ -23,6 +24,9 @@ const QString kSaving = QStringLiteral("Save Multi-SSID...!");
 const QString kSetSuccess = QStringLiteral("Multi-SSID set success!");
 const QString kSetFailure = QStringLiteral("Multi-SSID set:");
 const QString kGroupKeyRange = QStringLiteral("Please input a number between 300 and 9999999.");
+// Where the RADIUS settings an Enterprise SSID uses are changed.
+const QString kChangedOnWirelessPage =
+    QStringLiteral("\nThe RADIUS server and the Group Key Update Interval are changed in Basic > Wireless.");
 // The AP mode Apply gives the bands that carry Multi-SSIDs.
 const QString kAccessPoint = QStringLiteral("Access Point");
 
@@ -146,8 +150,11 @@ bool TFM_MultiForm::checkWpaSettings(Group group)
   if (group != Group::PassPhrase && group != Group::Radius)
     return true;
   QLineEdit* interval = groupKeyEdit(group);
+  // An Enterprise SSID's RADIUS server and interval are shown here, and
+  // changed with the primary SSID's on the wireless page.
+  const QString elsewhere = group == Group::Radius ? kChangedOnWirelessPage : QString();
   if (!security::groupKeyInterval(interval->text()))
-    return refuse(interval, kGroupKeyRange, FocusField);
+    return refuse(interval, kGroupKeyRange + elsewhere, FocusField);
   const QString error = qap::texts::Error;
   if (group == Group::PassPhrase) {
     const QString lengthMessage = QStringLiteral("The length of PassPhrase is between 8 and 63.");
@@ -157,12 +164,14 @@ bool TFM_MultiForm::checkWpaSettings(Group group)
     return checkDeviceText(passPhrase, passPhrase->text(), security::kPassPhraseMaxLength, lengthMessage, error);
   }
   if (!qap::IsValidHostAddress(ui_->Ed_EAPRadiusServ->text()))
-    return refuse(ui_->Ed_EAPRadiusServ, QStringLiteral("The Radius server's IP is illegal."), FocusField, error);
-  if (!security::radiusPort(ui_->Ed_EAPRadiusPort->text()))
-    return refuse(ui_->Ed_EAPRadiusPort, QStringLiteral("Please input a number between 1 and 65535."), FocusField,
+    return refuse(ui_->Ed_EAPRadiusServ, QStringLiteral("The Radius server's IP is illegal.") + elsewhere, FocusField,
                   error);
-  return checkDeviceText(ui_->Ed_EAPRadiusSec, ui_->Ed_EAPRadiusSec->text(), ui_->Ed_EAPRadiusSec->maxLength(), {},
-                         error);
+  if (!security::radiusPort(ui_->Ed_EAPRadiusPort->text()))
+    return refuse(ui_->Ed_EAPRadiusPort, QStringLiteral("Please input a number between 1 and 65535.") + elsewhere,
+                  FocusField, error);
+  if (!IsByteText(ui_->Ed_EAPRadiusSec->text()))
+    return refuse(ui_->Ed_EAPRadiusSec, qap::texts::NotByteText + elsewhere, FocusField, error);
+  return true;
 }
 
 bool TFM_MultiForm::selectColumns(ApplyPlan& plan)
@@ -280,8 +289,7 @@ bool TFM_MultiForm::writeSettings(const ApplyPlan& plan)
   if (plan.writeRadius && !writeReporting(*radius_))
     return false;
   if (ms::wpaSlotsTaken(list_, *rows_, plan.band, plan.mssid, staticWepKeys()))
-    warn(QStringLiteral("WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 and 3 will be "
-                        "set to no security."));
+    warn(security::kWpaKeySlotsWarning);
   return true;
 }
 

@@ -102,9 +102,13 @@ bool TFM_Wirless::checkPartners(Band band)
                     qap::texts::Warning);
   for (QLineEdit* mac : macs) {
     const QString text = mac->text();
-    if (!text.isEmpty() && (text.size() != kMacLength || !qap::security::isHexDigits(text)))
+    if (text.isEmpty())
+      continue;
+    if (text.size() != kMacLength)
       return refuseOn(band, mac, QStringLiteral("The length is 12 in %1 MAC address.").arg(messageBandName(band)),
                       qap::texts::Error);
+    if (!qap::security::isHexDigits(text))
+      return refuseOn(band, mac, QStringLiteral("Please input  Hexadecimal digits!"), qap::texts::Error);
   }
   return true;
 }
@@ -191,7 +195,7 @@ bool TFM_Wirless::writeSecondaries(qap::security::ConsistencyOutcome& warnings)
 
 void TFM_Wirless::showWarnings(const qap::security::ConsistencyOutcome& warnings)
 {
-  const std::pair<bool, const char*> due[] = {
+  const std::pair<bool, QString> due[] = {
       {warnings.enterpriseSecondaryLost,
        "To change authentication type of Primary SSID will change WPA-Enterprise of Secondary SSID to non security."},
       {warnings.firstSlotTaken,
@@ -201,13 +205,11 @@ void TFM_Wirless::showWarnings(const qap::security::ConsistencyOutcome& warnings
       {warnings.groupKeyShared,
        "Group Key Update Interval is used by SSID!\nTo change Group Key Update Interval affects other SSID "
        "settings."},
-      {warnings.wpaSlotsTaken,
-       "WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 and 3 will be set to no "
-       "security."},
+      {warnings.wpaSlotsTaken, qap::security::kWpaKeySlotsWarning},
   };
   for (const auto& [shown, text] : due)
     if (shown)
-      warn(QString::fromLatin1(text));
+      warn(text);
 }
 
 bool TFM_Wirless::writeSettings(const Writes& writes)

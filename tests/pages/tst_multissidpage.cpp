@@ -32,8 +32,10 @@ const QString kPickLab5G = QStringLiteral("row:MulSSIDListView=Multi-SSID2|Lab-5
 const QString kPickGuestg1 = QStringLiteral("row:MulSSIDListView=Multi-SSID1|Guestg1");
 
 const QString kApMode11g = QStringLiteral("Warning: If you enable Multi-SSID,AP Mode in IEEE802.11g will be Access Point!");
+// WPA takes key slots 2 and 3; nothing changes the WEP SSIDs that use them.
 const QString kKeySlotWarning = QStringLiteral(
-    "Warning: WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 and 3 will be set to no security.");
+    "Warning: WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 or 3 keeps its settings, "
+    "but its key will not work: choose key 1 or 4 for it on the Multi-SSID page.");
 const QString kIntervalWarning = QStringLiteral(
     "Warning: Group Key Update Interval is used by SSID!\nTo change Group Key Update Interval affects other SSID settings.");
 const QString kKeyInUseWarning =
@@ -452,8 +454,11 @@ void TestMultiSsidPage::refusedEntryWritesNothing_data()
   QTest::newRow("RADIUS server unset")
       << R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1}})"
       << QStringList{kPickGuest5G, "choose:SecurityCombo=WPA-Enterprise"}
-      // The server is shown, not edited, on this page: the focus stays.
-      << "Error: The Radius server's IP is illegal." << "SaveButton";
+      // The server is shown, not edited, on this page: the focus stays, and
+      // the message says where it is changed.
+      << "Error: The Radius server's IP is illegal.\nThe RADIUS server and the Group Key Update Interval are changed "
+         "in Basic > Wireless."
+      << "SaveButton";
 }
 
 void TestMultiSsidPage::refusedEntryWritesNothing()

@@ -373,8 +373,10 @@ void TestWirelessPage::writesOfEachMethod_data()
   const QString general = "2.1.1.1.1.1=QAP-5100a 2.1.1.1.2.1=1 2.1.1.1.3.1=52 2.1.1.1.7.1=1 ";
   const QString radius = "2.1.4.0=10.0.0.5 2.1.5.0=1812 2.1.6.0=";
   // A secondary SSID of band a is on "Shared Key" with key 2: WPA needs that slot.
+  // Nothing changes the WEP SSIDs on key slots 2 and 3.
   const QString slotsTaken = "Warning: WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 "
-                             "and 3 will be set to no security.";
+                             "or 3 keeps its settings, but its key will not work: choose key 1 or 4 for it on the "
+                             "Multi-SSID page.";
 
   QTest::newRow("Open System, encryption off")
       << kBandGAccessPoint << QStringList{}
@@ -623,8 +625,10 @@ void TestWirelessPage::secondarySsidsFollowThePrimary_data()
   QTest::addColumn<QStringList>("steps");
   QTest::addColumn<QStringList>("secondaryWrites");
   QTest::addColumn<QStringList>("messages");
+  // Nothing changes the WEP SSIDs on key slots 2 and 3.
   const QString slotsTaken = "Warning: WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 "
-                             "and 3 will be set to no security.";
+                             "or 3 keeps its settings, but its key will not work: choose key 1 or 4 for it on the "
+                             "Multi-SSID page.";
   // Band a's secondary SSIDs: 2 on WPA-Personal, 3 on Shared Key with key slot 2.
   QTest::newRow("Enterprise secondary loses its server")
       << R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.8.1": 4, "2.1.1.1.9.1": 1, "2.1.4.0": "10.0.0.5", "3.4.3.1.4.1.2": 4}})"
