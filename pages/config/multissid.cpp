@@ -7,6 +7,7 @@
 #include "securityrules.h"
 #include "modelconstants.h"
 #include "ui_multissid.h"
+#include "wirelesstables.h"
 
 #include <QSignalBlocker>
 #include <QTreeWidgetItem>
@@ -118,6 +119,9 @@ TFM_MultiForm::TFM_MultiForm(QWidget* parent) : QxPage(parent), ui_(std::make_un
                                                .edit(ms::PassPhrase, "Ed_PassPhrase")
                                                .control(ms::KeyType, "TypeCombo")
                                                .control(ms::Suppress, "CB_MultBroad"));
+  for (const qap::Band b : qap::Bands)
+    rts_[b] =
+        &declare(qap::table(qap::wireless::kRtsColumn).rows(MVT_SV).band(b).notReadWithPage().outsideApply());
   // No band state is shown until the device's are in.
   for (const qap::Band b : qap::Bands)
     bands_[b].state->setCurrentIndex(-1);
@@ -353,9 +357,21 @@ void TFM_MultiForm::apModeWarning()
   if (!due || !changes)
     return;
   const std::optional<qap::Band> only = onlyBand();
-  warn(only ? QStringLiteral("If you enable Multi-SSID,AP Mode in IEEE802.%1 will be Access Point!")
-                  .arg(qap::bandShortName(*only))
-            : QStringLiteral("If you enable Multi-SSID,AP Mode will be Access Point!"));
+  if (confirm(only ? QStringLiteral("If you enable Multi-SSID,AP Mode in IEEE802.%1 will be Access Point!")
+                         .arg(qap::bandShortName(*only))
+                   : QStringLiteral("If you enable Multi-SSID,AP Mode will be Access Point!")))
+    return;
+  // Cancel: a band whose mode would change does not carry Multi-SSIDs, and
+  // VLAN tagging, which needs both bands, goes with it.
+  std::optional<qap::Band> kept;
+  for (const qap::Band b : qap::Bands)
+    if (carriesMultiSsid(b) && bands_[b].apMode->currentIndex() == items::AccessPoint)
+      kept = b;
+  ui_->CHK_VLanState->setChecked(false);
+  ui_->IfEnabMuSSID->setChecked(kept.has_value());
+  if (kept)
+    ui_->RadioGroup1->setItemIndex(items::radioIndex(*kept));
+  CHK_VLanStateClick();
 }
 
 void TFM_MultiForm::CHK_VLanStateClick()

@@ -138,6 +138,8 @@ private:
   QxSNMPRequest2Edits* state_;
   QxSNMPRequest2Edits* vlan_;
   MultiSsidTableBinding* table_;
+  // The RTS threshold of a band whose mode Apply changes; never read.
+  qap::PerBand<QxSNMPRequest2Edits*> rts_{};
 
   // The rows of the Multi-SSID table; none until the table has been read.
   std::optional<qap::multissid::RowStore> rows_;

@@ -12,6 +12,7 @@
 #include "securityrules.h"
 #include "modelconstants.h"
 #include "ui_multissid.h"
+#include "wirelesstables.h"
 #include "valueconversion.h"
 
 namespace ms = qap::multissid;
@@ -315,10 +316,13 @@ bool TFM_MultiForm::writeApMode()
   // The bands that carry Multi-SSIDs work as access points.
   std::vector<int> bands;
   QStringList modes;
+  std::vector<qap::Band> leavingWds;
   for (const qap::Band b : qap::Bands) {
     if (carriesMultiSsid(b)) {
       bands.push_back(items::bandIndex(b));
       modes << kAccessPoint;
+      if (bands_[b].apMode->currentIndex() != items::AccessPoint)
+        leavingWds.push_back(b);
     }
   }
   if (!writeReporting(*apMode_, qap::Only{bands}, qap::Values{modes}))
@@ -326,6 +330,11 @@ bool TFM_MultiForm::writeApMode()
   for (const qap::Band b : qap::Bands)
     if (carriesMultiSsid(b))
       bands_[b].apMode->setCurrentIndex(items::AccessPoint);
+  // A band that leaves WDS takes an access point's RTS threshold, as the
+  // wireless page gives it.
+  for (const qap::Band b : leavingWds)
+    if (!writeReporting(*rts_[b], qap::Only{0}, qap::Values{qap::wireless::rtsThresholdAfterModeChange(false)}))
+      return false;
   return true;
 }
 

@@ -225,9 +225,7 @@ void TFM_Wirless::writeRts()
     const int mode = modeIndex(band);
     if ((read_[band].modeIndex == 0) == (mode == 0))
       continue;
-    // A WDS link sends every frame with RTS/CTS; an access point from 256 bytes on.
-    const QString threshold = mode != 0 ? QStringLiteral("1") : QStringLiteral("256");
-    sendWrite(*rts_[band], qap::Only{0}, qap::Values{threshold}, [this](const qap::Outcome& outcome) {
+    sendWrite(*rts_[band], qap::Only{0}, qap::Values{rtsThresholdAfterModeChange(mode != 0)}, [this](const qap::Outcome& outcome) {
       if (!outcome.ok())
         showStatus(kSettingError);
     });

@@ -44,6 +44,8 @@ const QString kKeyInUseWarning =
 // The writes every apply starts with at the factory settings: band states, VLAN state.
 const QString kStates11a = QStringLiteral("3.4.2.1.1.1=1 3.4.2.1.1.2=0");
 const QString kVlanOff = QStringLiteral("3.4.1.1.1.1=0");
+// 11g leaves WDS for access point mode and takes an access point's RTS threshold.
+const QString kRtsAccessPoint11g = QStringLiteral("3.1.1.9.2=256");
 
 const QString kList = QStringLiteral("MulSSIDListView");
 
@@ -72,6 +74,8 @@ private slots:
   void keyShownByTypeAndLength();
   void applyWritesInOrder_data();
   void applyWritesInOrder();
+  void forcingAccessPointModeAsks_data();
+  void forcingAccessPointModeAsks();
   void securityAsTheDeviceHoldsIt_data();
   void securityAsTheDeviceHoldsIt();
   void refusedEntryWritesNothing_data();
@@ -153,6 +157,8 @@ void TestMultiSsidPage::selectionShowsTheSsid()
   QFETCH(QString, securityList);
   QFETCH(QString, group);
   PageFixture fx;
+  // Multi-SSIDs on the WDS band 11g make it an access point.
+  fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   auto page = openRead(fx, scenario);
   QVERIFY2(page, qPrintable(fx.error()));
 
@@ -173,6 +179,8 @@ void TestMultiSsidPage::selectionShowsTheSsid()
 void TestMultiSsidPage::bothBandsOffDisablesEditing()
 {
   PageFixture fx;
+  // Multi-SSIDs on the WDS band 11g make it an access point.
+  fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   auto page = openRead(fx, R"({"set": {"3.4.2.1.1.1": 0, "3.4.2.1.1.2": 0}})");
   QVERIFY2(page, qPrintable(fx.error()));
 
@@ -243,7 +251,7 @@ void TestMultiSsidPage::applyWritesInOrder_data()
   // goes with Multi-SSID on both bands.
   QTest::newRow("primary with VLAN tagging: its tag alone")
       << R"({"set": {"3.4.1.1.1.1": 1}})" << QStringList{"type:GroupIDEdit=5"}
-      << QStringList{"3.4.2.1.1.1=1 3.4.2.1.1.2=1", "3.4.1.1.1.1=1", "3.4.3.1.8.1.1=5", "2.1.1.1.7.1=1 2.1.1.1.7.2=1"}
+      << QStringList{"3.4.2.1.1.1=1 3.4.2.1.1.2=1", "3.4.1.1.1.1=1", "3.4.3.1.8.1.1=5", "2.1.1.1.7.1=1 2.1.1.1.7.2=1", kRtsAccessPoint11g}
       << QStringList{"Warning: If you enable Multi-SSID,AP Mode will be Access Point!"};
   // A Multi-SSID's tag goes with the rest of its row.
   QTest::newRow("Multi-SSID with VLAN tagging: its tag with its row")
@@ -251,7 +259,7 @@ void TestMultiSsidPage::applyWritesInOrder_data()
       << QStringList{"3.4.2.1.1.1=1 3.4.2.1.1.2=1", "3.4.1.1.1.1=1",
                      "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=Lab-5G 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=1 "
                      "3.4.3.1.7.1.3=1234567890abcdef1234567890 3.4.3.1.8.1.3=7 3.4.3.1.11.1.3=2 3.4.3.1.12.1.3=1",
-                     "2.1.1.1.7.1=1 2.1.1.1.7.2=1"}
+                     "2.1.1.1.7.1=1 2.1.1.1.7.2=1", kRtsAccessPoint11g}
       << QStringList{"Warning: If you enable Multi-SSID,AP Mode will be Access Point!"};
   QTest::newRow("primary without VLAN tagging: no row")
       << kFactory << QStringList{} << QStringList{kStates11a, kVlanOff, "2.1.1.1.7.1=1"} << QStringList{};
@@ -300,7 +308,7 @@ void TestMultiSsidPage::applyWritesInOrder_data()
       << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.14.2=1800",
                      "3.4.3.1.2.2.2=1 3.4.3.1.3.2.2=Guestg1 3.4.3.1.4.2.2=5 3.4.3.1.5.2.2=1 3.4.3.1.9.2.2=1 "
                      "3.4.3.1.10.2.2=" + QString(63, 'p') + " 3.4.3.1.12.2.2=0",
-                     "2.1.1.1.7.2=1"}
+                     "2.1.1.1.7.2=1", kRtsAccessPoint11g}
       << QStringList{kApMode11g};
   QTest::newRow("WPA2-Enterprise: RADIUS as read")
       << R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1, "2.1.4.0": "10.0.0.5", "2.1.6.0": "s3cret"}})"
@@ -327,10 +335,10 @@ void TestMultiSsidPage::applyWritesInOrder_data()
   // The band chosen by the states is the one whose primary row is shown and written.
   QTest::newRow("11g only, its primary without VLAN tagging")
       << R"({"set": {"3.4.2.1.1.1": 0, "3.4.2.1.1.2": 1}})" << QStringList{}
-      << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1"} << QStringList{kApMode11g};
+      << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1", kRtsAccessPoint11g} << QStringList{kApMode11g};
   QTest::newRow("band moved to 11g")
       << kFactory << QStringList{"radio:RadioGroup1=11g"}
-      << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1"} << QStringList{kApMode11g};
+      << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1", kRtsAccessPoint11g} << QStringList{kApMode11g};
 }
 
 void TestMultiSsidPage::applyWritesInOrder()
@@ -340,6 +348,9 @@ void TestMultiSsidPage::applyWritesInOrder()
   QFETCH(QStringList, sets);
   QFETCH(QStringList, messages);
   PageFixture fx;
+  // Every box is answered with OK: the AP mode may change.
+  for (qsizetype i = 0; i < messages.size(); ++i)
+    fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   auto page = openRead(fx, scenario);
   QVERIFY2(page, qPrintable(fx.error()));
 
@@ -356,6 +367,56 @@ void TestMultiSsidPage::applyWritesInOrder()
   // The row written is read again.
   const bool rowWritten = sets.join(' ').contains("3.4.3.1.");
   QCOMPARE(status(*page, "MuStatusBar"), rowWritten ? "Get OK!" : "Multi-SSID set success!");
+}
+
+void TestMultiSsidPage::forcingAccessPointModeAsks_data()
+{
+  // 11g is a WDS bridge; the scenario's band states put Multi-SSIDs on it.
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<QStringList>("actions");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<QString>("question");
+  QTest::addColumn<QStringList>("sets");
+  const QString g11Only = R"({"set": {"3.4.2.1.1.1": 0, "3.4.2.1.1.2": 1}})";
+  const QString both = "Warning: If you enable Multi-SSID,AP Mode will be Access Point!";
+  const int ok = int(QxPrompter::Button::Ok);
+  const int cancel = int(QxPrompter::Button::Cancel);
+
+  QTest::newRow("read with 11g on, OK: access point, its RTS threshold")
+      << g11Only << QStringList{} << ok << kApMode11g
+      << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1", kRtsAccessPoint11g};
+  // Cancel keeps the mode: the band does not carry Multi-SSIDs.
+  QTest::newRow("read with 11g on, Cancel: Multi-SSID off")
+      << g11Only << QStringList{} << cancel << kApMode11g << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=0", kVlanOff};
+  QTest::newRow("both bands chosen, Cancel: 11a alone")
+      << kFactory << QStringList{"radio:RadioGroup1=Both"} << cancel << both
+      << QStringList{kStates11a, kVlanOff, "2.1.1.1.7.1=1"};
+  QTest::newRow("VLAN tagging chosen, Cancel: tagging off, 11a alone")
+      << kFactory << QStringList{"click:CHK_VLanState"} << cancel << both
+      << QStringList{kStates11a, kVlanOff, "2.1.1.1.7.1=1"};
+}
+
+void TestMultiSsidPage::forcingAccessPointModeAsks()
+{
+  QFETCH(QString, scenario);
+  QFETCH(QStringList, actions);
+  QFETCH(int, answer);
+  QFETCH(QString, question);
+  QFETCH(QStringList, sets);
+  PageFixture fx;
+  fx.prompter.queueAnswers({QxPrompter::Button(answer)});
+  auto page = openRead(fx, scenario);
+  QVERIFY2(page, qPrintable(fx.error()));
+  QCOMPARE(perform(*page, actions), QString());
+
+  // A question with OK and Cancel, asked once.
+  QCOMPARE(fx.messages(), QStringList({question}));
+  QCOMPARE(fx.prompter.shown.last().buttons, QxPrompter::Buttons::OkCancel);
+  const int mark = fx.sim.mark();
+  click(*page, "SaveButton");
+  QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(describeSets(fx.sim.setsSince(mark)), sets);
+  QCOMPARE(fx.messages(), QStringList({question}));
 }
 
 void TestMultiSsidPage::securityAsTheDeviceHoldsIt_data()
@@ -468,6 +529,8 @@ void TestMultiSsidPage::refusedEntryWritesNothing()
   QFETCH(QString, message);
   QFETCH(QString, focus);
   PageFixture fx;
+  // Multi-SSIDs on the WDS band 11g make it an access point.
+  fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   auto page = openRead(fx, scenario);
   QVERIFY2(page, qPrintable(fx.error()));
   fx.prompter.clear();
@@ -537,6 +600,8 @@ void TestMultiSsidPage::rowsAreFoundByIndex()
   QFETCH(QStringList, actions);
   QFETCH(QString, rowSet);
   PageFixture fx;
+  // Multi-SSIDs on the WDS band 11g make it an access point.
+  fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   auto page = openRead(fx, scenario);
   QVERIFY2(page, qPrintable(fx.error()));
   QCOMPARE(rows(*page, kList), listed);
