@@ -130,7 +130,8 @@ TFM_Wirless::Writes TFM_Wirless::selectWrites()
   // The channel chosen from the list is the channel written.
   for (const Band band : qap::Bands) {
     writes.band.push_back(bandVar(band, ChannelColumn));
-    writes.channels << bands_[band].channel->currentText();
+    const BandControls& b = bands_[band];
+    writes.channels << (b.channel->currentIndex() >= 0 ? b.channel->currentText() : b.channelValue->text());
   }
   for (const Band band : qap::Bands) {
     for (const BandColumn column : kGeneralColumns)
