@@ -91,8 +91,6 @@ private slots:
   void failedWriteStopsTheWritesAfterIt();
   void unchangedApplyWritesBackWhatTheDeviceHeld_data();
   void unchangedApplyWritesBackWhatTheDeviceHeld();
-  void refusedUnchangedApplyWritesNothing_data();
-  void refusedUnchangedApplyWritesNothing();
 };
 
 void TestMultiSsidPage::opensWithRowsListed()
@@ -746,50 +744,64 @@ void TestMultiSsidPage::unchangedApplyWritesBackWhatTheDeviceHeld_data()
   QTest::addColumn<QString>("scenario");
   QTest::addColumn<QStringList>("steps");
   QTest::addColumn<QStringList>("changes");
+  // Values the device holds that the page's checks refuse: Apply shows this
+  // message and writes nothing at all, not even the band states.
+  QTest::addColumn<QString>("refusal");
 
   const QString ssid = "Café-Ü" + QString(26, 'x');
   const QString passPhrase = "Passwört-ß" + QString(53, 'p');
   const QString secret = "Geheimnis-äöü" + QString(51, 's');
-  QTest::newRow("primary SSID") << kFactory << QStringList{} << QStringList{};
+  QTest::newRow("primary SSID") << kFactory << QStringList{} << QStringList{} << QString();
   QTest::newRow("32-byte Latin-1 SSID, WPA-Personal, 63 characters, TKIP")
       << QString(R"({"set": {"3.4.3.1.3.1.2": "%1", "3.4.3.1.10.1.2": "%2", "3.4.3.1.9.1.2": 3,
                      "2.1.1.1.14.1": 9999999}})")
              .arg(ssid, passPhrase)
-      << QStringList{"row:MulSSIDListView=Multi-SSID1|" + ssid} << QStringList{};
+      << QStringList{"row:MulSSIDListView=Multi-SSID1|" + ssid} << QStringList{} << QString();
   QTest::newRow("WPA-Auto-Personal, 8 characters, interval 300")
       << R"({"set": {"3.4.3.1.4.1.2": 9, "3.4.3.1.10.1.2": "12345678", "3.4.3.1.9.1.2": 1, "2.1.1.1.14.1": 300}})"
-      << QStringList{kPickGuest5G} << QStringList{};
+      << QStringList{kPickGuest5G} << QStringList{} << QString();
   QTest::newRow("Shared Key, 152-bit hex key in capitals, slot 4")
       << R"({"set": {"3.4.3.1.6.1.3": 4, "3.4.3.1.7.1.3": "0123456789ABCDEF0123456789ABCDEF"}})"
-      << QStringList{kPickLab5G} << QStringList{};
+      << QStringList{kPickLab5G} << QStringList{} << QString();
   QTest::newRow("Open System, 128-bit ASCII key of Latin-1 letters")
       << R"({"set": {"3.4.3.1.4.1.3": 1, "3.4.3.1.6.1.3": 4, "3.4.3.1.11.1.3": 1,
                      "3.4.3.1.7.1.3": "436166e92dfc6e69636f646521"}})"
-      << QStringList{kPickLab5G} << QStringList{};
+      << QStringList{kPickLab5G} << QStringList{} << QString();
   // WPA on Multi-SSID 1 holds key slots 2 and 3: a WEP SSID the device keeps
   // on slot 2 is offered slots 1 and 4 and is written on the first of them.
   QTest::newRow("Shared Key on a slot WPA holds")
-      << kFactory << QStringList{kPickLab5G} << QStringList{"3.4.3.1.6.1.3: held 2, written 1"};
+      << kFactory << QStringList{kPickLab5G} << QStringList{"3.4.3.1.6.1.3: held 2, written 1"} << QString();
   QTest::newRow("WPA-Enterprise beside an Enterprise primary, 64-byte RADIUS secret")
       << QString(R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1, "2.1.4.0": "10.0.0.5", "2.1.5.0": 65535,
                      "2.1.6.0": "%1", "3.4.3.1.4.1.2": 4, "3.4.3.1.9.1.2": 1}})")
              .arg(secret)
-      << QStringList{kPickGuest5G} << QStringList{};
+      << QStringList{kPickGuest5G} << QStringList{} << QString();
   QTest::newRow("Open System / Shared Key, kept")
-      << R"({"set": {"3.4.3.1.4.1.2": 3}})" << QStringList{kPickGuest5G} << QStringList{};
-  QTest::newRow("802.1x, kept") << R"({"set": {"3.4.3.1.4.1.2": 10}})" << QStringList{kPickGuest5G} << QStringList{};
+      << R"({"set": {"3.4.3.1.4.1.2": 3}})" << QStringList{kPickGuest5G} << QStringList{} << QString();
+  QTest::newRow("802.1x, kept") << R"({"set": {"3.4.3.1.4.1.2": 10}})" << QStringList{kPickGuest5G} << QStringList{} << QString();
   QTest::newRow("WPA2-Enterprise beside an Open System primary, kept")
-      << R"({"set": {"3.4.3.1.4.1.2": 6}})" << QStringList{kPickGuest5G} << QStringList{};
+      << R"({"set": {"3.4.3.1.4.1.2": 6}})" << QStringList{kPickGuest5G} << QStringList{} << QString();
   QTest::newRow("encryption off with WPA-Personal held")
-      << R"({"set": {"3.4.3.1.5.1.2": 0}})" << QStringList{kPickGuest5G} << QStringList{};
+      << R"({"set": {"3.4.3.1.5.1.2": 0}})" << QStringList{kPickGuest5G} << QStringList{} << QString();
   QTest::newRow("VLAN tagging on both bands, tag 4094")
       << R"({"set": {"3.4.1.1.1.1": 1, "3.4.2.1.1.2": 1, "2.1.1.1.7.2": 1, "3.4.3.1.8.1.2": 4094}})"
-      << QStringList{kPickGuest5G} << QStringList{};
+      << QStringList{kPickGuest5G} << QStringList{} << QString();
   // The device carries no Multi-SSID on a WDS band: confirmed, the band
   // becomes an access point with an access point's RTS threshold.
   QTest::newRow("Multi-SSID on the WDS band 11g")
       << R"({"set": {"3.4.2.1.1.2": 1}})" << QStringList{}
-      << QStringList{"2.1.1.1.7.2: held 2, written 1", "3.1.1.9.2: never read, written 256"};
+      << QStringList{"2.1.1.1.7.2: held 2, written 1", "3.1.1.9.2: never read, written 256"} << QString();
+  const QStringList multiSsid1{"choose:MSSIDIdxCombo=Multi-SSID 1"};
+  QTest::newRow("refused: pass phrase of 7")
+      << R"({"set": {"3.4.3.1.10.1.2": "1234567"}})" << multiSsid1 << QStringList{}
+      << "Error: The length of PassPhrase is between 8 and 63.";
+  // An empty SSID is not listed: Multi-SSID 1 is chosen by its index.
+  QTest::newRow("refused: SSID empty")
+      << R"({"set": {"3.4.3.1.3.1.2": ""}})" << multiSsid1 << QStringList{} << "Warning: Please input SSID!";
+  QTest::newRow("refused: Enterprise beside an Enterprise primary, no RADIUS server")
+      << R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1, "3.4.3.1.4.1.2": 4}})" << multiSsid1 << QStringList{}
+      << "Error: The Radius server's IP is illegal.\nThe RADIUS server and the Group Key Update Interval are changed "
+         "in Basic > Wireless.";
 }
 
 void TestMultiSsidPage::unchangedApplyWritesBackWhatTheDeviceHeld()
@@ -797,51 +809,22 @@ void TestMultiSsidPage::unchangedApplyWritesBackWhatTheDeviceHeld()
   QFETCH(QString, scenario);
   QFETCH(QStringList, steps);
   QFETCH(QStringList, changes);
+  QFETCH(QString, refusal);
   PageFixture fx;
   fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   auto page = openRead(fx, scenario);
   QVERIFY2(page, qPrintable(fx.error()));
   QCOMPARE(perform(*page, steps), QString());
-
-  const QList<JournalEntry> read = fx.sim.journal();
+  fx.prompter.clear();
   const int mark = fx.sim.mark();
-  click(*page, "SaveButton");
-  QVERIFY(waitUntilSettled(*page));
-  const QList<JournalEntry> written = fx.sim.entriesSince(mark);
-  QVERIFY(!setsOf(written).isEmpty());
-  for (const JournalEntry& set : setsOf(written))
-    QCOMPARE(set.errorStatus, 0);
-  QCOMPARE(changedByWrites(read, written).join("; "), changes.join("; "));
-}
-
-void TestMultiSsidPage::refusedUnchangedApplyWritesNothing_data()
-{
-  // Values the device holds that the page's checks refuse: nothing at all is
-  // written, not even the band states.
-  QTest::addColumn<QString>("scenario");
-  QTest::addColumn<QString>("message");
-  QTest::newRow("pass phrase of 7") << R"({"set": {"3.4.3.1.10.1.2": "1234567"}})"
-                                    << "Error: The length of PassPhrase is between 8 and 63.";
-  QTest::newRow("SSID empty") << R"({"set": {"3.4.3.1.3.1.2": ""}})" << "Warning: Please input SSID!";
-  QTest::newRow("Enterprise beside an Enterprise primary, no RADIUS server")
-      << R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1, "3.4.3.1.4.1.2": 4}})"
-      << "Error: The Radius server's IP is illegal.\nThe RADIUS server and the Group Key Update Interval are changed "
-         "in Basic > Wireless.";
-}
-
-void TestMultiSsidPage::refusedUnchangedApplyWritesNothing()
-{
-  QFETCH(QString, scenario);
-  QFETCH(QString, message);
-  PageFixture fx;
-  auto page = openRead(fx, scenario);
-  QVERIFY2(page, qPrintable(fx.error()));
-  // Multi-SSID 1 of 11a, chosen by its index: an empty SSID is not listed.
-  QCOMPARE(perform(*page, {"choose:MSSIDIdxCombo=Multi-SSID 1"}), QString());
-  const int mark = fx.sim.mark();
-  click(*page, "SaveButton");
-  QCOMPARE(fx.messages(), QStringList({message}));
-  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+  QCOMPARE(fx.changesOfClick(*page, "SaveButton").join("; "), changes.join("; "));
+  QVERIFY(page->settled());
+  if (refusal.isEmpty()) {
+    QVERIFY(!fx.sim.setsSince(mark).isEmpty());
+  } else {
+    QCOMPARE(fx.messages(), QStringList({refusal}));
+    QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+  }
 }
 
 #include "tst_multissidpage.moc"

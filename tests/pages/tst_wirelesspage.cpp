@@ -162,8 +162,6 @@ private slots:
   void refreshShowsTheDevice();
   void unchangedApplyWritesBackWhatTheDeviceHeld_data();
   void unchangedApplyWritesBackWhatTheDeviceHeld();
-  void refusedUnchangedApplyWritesNothing_data();
-  void refusedUnchangedApplyWritesNothing();
 };
 
 void TestWirelessPage::opensWithBothBands()
@@ -875,6 +873,9 @@ void TestWirelessPage::unchangedApplyWritesBackWhatTheDeviceHeld_data()
   // differ from what the device held, each with the reason it is right.
   QTest::addColumn<QString>("scenario");
   QTest::addColumn<QStringList>("changes");
+  // Values the device holds that the page's checks refuse: Apply shows this
+  // message and writes nothing, not even what passed.
+  QTest::addColumn<QString>("refusal");
   // A WDS bridge works on a fixed channel: the mode rule shows band g's auto
   // channel scan off, and the band is written as shown.
   const QString wdsScanOff = "2.1.1.1.16.2: held 1, written 0";
@@ -887,107 +888,84 @@ void TestWirelessPage::unchangedApplyWritesBackWhatTheDeviceHeld_data()
       << QString(R"({"set": {"2.1.1.1.1.1": "%1", "2.1.1.1.1.2": "%2", "2.1.1.1.12.2": "%3",
                      "2.1.1.1.14.2": 9999999, "2.1.6.0": "%4"}})")
              .arg(ssidA, ssidG, passPhrase, secret)
-      << QStringList{wdsScanOff};
+      << QStringList{wdsScanOff} << QString();
   QTest::newRow("WPA2-Enterprise, 64-byte RADIUS secret, port 65535")
       << QString(R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1, "2.1.1.1.13.1": 2, "2.1.1.1.14.1": 300,
                      "2.1.4.0": "10.0.0.5", "2.1.5.0": 65535, "2.1.6.0": "%1"}})")
              .arg(secret)
-      << QStringList{wdsScanOff};
+      << QStringList{wdsScanOff} << QString();
   QTest::newRow("WPA-Enterprise and WPA-Auto-Enterprise")
       << QString(R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.8.1": 4, "2.1.1.1.9.1": 1, "2.1.1.1.13.1": 3,
                      "2.1.1.1.8.2": 8, "2.1.1.1.9.2": 1, "2.1.1.1.13.2": 1,
                      "2.1.4.0": "192.168.254.254", "2.1.5.0": 1, "2.1.6.0": ""}})")
-      << QStringList{};
+      << QStringList{} << QString();
   QTest::newRow("WPA-Personal and WPA-Auto-Personal, TKIP, 8 characters")
       << R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.8.1": 5, "2.1.1.1.9.1": 1, "2.1.1.1.12.1": "12345678",
                      "2.1.1.1.13.1": 3, "2.1.1.1.8.2": 9, "2.1.1.1.9.2": 1, "2.1.1.1.13.2": 3}})"
-      << QStringList{};
+      << QStringList{} << QString();
   // Keys of each size in hex; band a's secondary SSIDs keep WPA in slots 2 and 3.
   QTest::newRow("Shared Key, 152-bit hex key in slot 4, 128 bits in slot 2")
       << R"({"set": {"2.1.1.1.8.1": 2, "2.1.1.1.9.1": 1, "2.1.1.1.10.1": 4,
                      "2.1.3.1.2.1.4": "0123456789abcdef0123456789abcdef"}})"
-      << QStringList{wdsScanOff};
+      << QStringList{wdsScanOff} << QString();
   QTest::newRow("Open System, 64-bit hex key in capitals")
       << R"({"set": {"3.4.2.1.1.1": 0, "2.1.1.1.7.2": 1, "2.1.1.1.9.1": 1, "2.1.1.1.10.1": 3,
                      "2.1.3.1.2.1.3": "ABCDEF0123"}})"
-      << QStringList{};
+      << QStringList{} << QString();
   QTest::newRow("Open System / Shared Key, 128-bit ASCII key of Latin-1 letters")
       << R"({"set": {"3.4.2.1.1.1": 0, "2.1.1.1.7.2": 1, "2.1.1.1.8.1": 3, "2.1.1.1.9.1": 1, "2.1.1.1.11.1": 1,
                      "2.1.1.1.10.1": 2, "2.1.3.1.2.1.2": "436166e92dfc6e69636f646521"}})"
-      << QStringList{};
+      << QStringList{} << QString();
   QTest::newRow("802.1x, static 152-bit key in slot 4")
       << R"({"set": {"2.1.1.1.8.1": 10, "2.1.1.1.9.1": 1, "2.1.1.1.15.1": 0, "2.1.1.1.10.1": 4,
                      "2.1.1.1.13.1": 4, "2.1.3.1.2.1.4": "0123456789abcdef0123456789abcdef",
                      "2.1.4.0": "10.0.0.5"}})"
-      << QStringList{wdsScanOff};
+      << QStringList{wdsScanOff} << QString();
   QTest::newRow("802.1x, dynamic keys, encryption off")
       << R"({"set": {"2.1.1.1.8.1": 10, "2.1.1.1.9.1": 0, "2.1.1.1.15.1": 1, "2.1.1.1.13.1": 4,
                      "2.1.4.0": "10.0.0.5"}})"
-      << QStringList{wdsScanOff};
+      << QStringList{wdsScanOff} << QString();
   // The device's channel is kept when its list does not name it; auto scan on.
   QTest::newRow("channels outside the lists, auto scan")
-      << R"({"set": {"2.1.1.1.4.1": "36 40 44", "2.1.1.1.16.1": 1, "2.1.1.1.6.2": "1 11"}})" << QStringList{wdsScanOff};
+      << R"({"set": {"2.1.1.1.4.1": "36 40 44", "2.1.1.1.16.1": 1, "2.1.1.1.6.2": "1 11"}})" << QStringList{wdsScanOff} << QString();
   QTest::newRow("WDS with every partner slot filled")
       << R"({"set": {"2.1.1.1.7.2": 3, "2.1.2.1.2.2.2": "0011A0FF0202", "2.1.2.1.2.2.4": "0011A0FF0204",
                      "2.1.2.1.2.2.5": "FFFFFFFFFFFE", "2.1.2.1.2.2.6": "0011A0FF0206", "2.1.2.1.2.2.7": "0011A0FF0207",
                      "2.1.2.1.2.2.8": "0011A0FF0208"}})"
-      << QStringList{wdsScanOff};
+      << QStringList{wdsScanOff} << QString();
+  QTest::newRow("refused: WDS without a first partner")
+      << R"({"set": {"2.1.2.1.2.2.1": "000000000000"}})" << QStringList{}
+      << "Warning: Please input MAC address in first blank space!";
+  QTest::newRow("refused: WEP key of 9 digits")
+      << R"({"set": {"3.4.2.1.1.1": 0, "2.1.1.1.7.2": 1, "2.1.1.1.9.1": 1, "2.1.3.1.2.1.1": "0a1b2c3d4"}})"
+      << QStringList{} << "Warning: The Length of the 1st key in IEEE802.11a must be 10!";
+  QTest::newRow("refused: pass phrase of 7 on band g")
+      << R"({"set": {"2.1.1.1.12.2": "1234567"}})" << QStringList{}
+      << "Error: The length of 802.11g PassPhrase is between 8 and 63.";
+  QTest::newRow("refused: Enterprise without a RADIUS server")
+      << R"({"set": {"2.1.1.1.8.1": 4, "2.1.1.1.9.1": 1, "2.1.4.0": "0.0.0.0"}})" << QStringList{}
+      << "Error: The Radius server's IP is illegal.";
 }
 
 void TestWirelessPage::unchangedApplyWritesBackWhatTheDeviceHeld()
 {
   QFETCH(QString, scenario);
   QFETCH(QStringList, changes);
+  QFETCH(QString, refusal);
   PageFixture fx;
   QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
   QVERIFY(page->settled());
   QVERIFY(isEnabled(*page, "Bt_Apply"));
-
-  const QList<JournalEntry> read = fx.sim.journal();
   const int mark = fx.sim.mark();
-  click(*page, "Bt_Apply");
-  QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(fx.changesOfClick(*page, "Bt_Apply").join("; "), changes.join("; "));
+  if (!refusal.isEmpty()) {
+    QCOMPARE(fx.messages(), QStringList({refusal}));
+    QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+    return;
+  }
   QCOMPARE(status(*page), "Setting Success!");
-  const QList<JournalEntry> written = fx.sim.entriesSince(mark);
-  QVERIFY(!setsOf(written).isEmpty());
-  for (const JournalEntry& set : setsOf(written))
-    QCOMPARE(set.errorStatus, 0);
-  QCOMPARE(changedByWrites(read, written).join("; "), changes.join("; "));
-}
-
-void TestWirelessPage::refusedUnchangedApplyWritesNothing_data()
-{
-  // Values the device holds that the page's checks refuse: Apply says so and
-  // writes nothing, not even what passed.
-  QTest::addColumn<QString>("scenario");
-  QTest::addColumn<QString>("message");
-  QTest::newRow("WDS without a first partner")
-      << R"({"set": {"2.1.2.1.2.2.1": "000000000000"}})"
-      << "Warning: Please input MAC address in first blank space!";
-  QTest::newRow("WEP key of 9 digits")
-      << R"({"set": {"3.4.2.1.1.1": 0, "2.1.1.1.7.2": 1, "2.1.1.1.9.1": 1, "2.1.3.1.2.1.1": "0a1b2c3d4"}})"
-      << "Warning: The Length of the 1st key in IEEE802.11a must be 10!";
-  QTest::newRow("pass phrase of 7 on band g")
-      << R"({"set": {"2.1.1.1.12.2": "1234567"}})" << "Error: The length of 802.11g PassPhrase is between 8 and 63.";
-  QTest::newRow("Enterprise without a RADIUS server")
-      << R"({"set": {"2.1.1.1.8.1": 4, "2.1.1.1.9.1": 1, "2.1.4.0": "0.0.0.0"}})"
-      << "Error: The Radius server's IP is illegal.";
-}
-
-void TestWirelessPage::refusedUnchangedApplyWritesNothing()
-{
-  QFETCH(QString, scenario);
-  QFETCH(QString, message);
-  PageFixture fx;
-  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
-  auto page = fx.open<TFM_Wirless>();
-  QVERIFY(page->settled());
-  const int mark = fx.sim.mark();
-  click(*page, "Bt_Apply");
-  QVERIFY(waitUntilSettled(*page));
-  QCOMPARE(fx.messages(), QStringList({message}));
-  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+  QVERIFY(!fx.sim.setsSince(mark).isEmpty());
 }
 
 #include "tst_wirelesspage.moc"
