@@ -166,6 +166,7 @@ bool TFM_Wirless::writeSecondaries(qap::security::ConsistencyOutcome& warnings)
     primary.dynamicKeys = security.dynamicKeys();
     primary.validKey = security.validKeyText();
     primary.groupKeyChanged = !security.readGroupKey().isEmpty() && groupKey->text() != security.readGroupKey();
+    primary.methodChanged = security.methodChanged();
     const auto outcome = qap::security::checkConsistency(primary, secondaries(band));
     // Warned once per change of the interval.
     if (outcome.groupKeyShared)

@@ -155,6 +155,13 @@ void BandSecurity::rememberRead()
   readValidKey_ = c_.validKey->currentText();
   readGroupKey_ = c_.passPhraseGroupKey->text();
   readCipher_ = c_.cipher->currentText();
+  readMethod_ = c_.authentication->currentText();
+  readDynamicKeys_ = dynamicKeys();
+}
+
+bool BandSecurity::methodChanged() const
+{
+  return c_.authentication->currentText() != readMethod_ || dynamicKeys() != readDynamicKeys_;
 }
 
 void BandSecurity::showRead()

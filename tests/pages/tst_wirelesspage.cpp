@@ -933,6 +933,14 @@ void TestWirelessPage::unchangedApplyWritesBackWhatTheDeviceHeld_data()
                      "2.1.2.1.2.2.5": "FFFFFFFFFFFE", "2.1.2.1.2.2.6": "0011A0FF0206", "2.1.2.1.2.2.7": "0011A0FF0207",
                      "2.1.2.1.2.2.8": "0011A0FF0208"}})"
       << QStringList{wdsScanOff} << QString();
+  // The secondary SSIDs keep what the device holds while the primary's method
+  // and keys stay as they were read.
+  QTest::newRow("Open System primary beside a WPA-Enterprise secondary")
+      << R"({"set": {"2.1.1.1.7.2": 1, "3.4.3.1.4.1.2": 4}})" << QStringList{} << QString();
+  QTest::newRow("802.1x dynamic primary beside a Shared Key secondary on key 1")
+      << R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.8.1": 10, "2.1.1.1.9.1": 1, "2.1.1.1.15.1": 1,
+                     "2.1.1.1.13.1": 4, "2.1.4.0": "10.0.0.5", "3.4.3.1.6.1.3": 1}})"
+      << QStringList{} << QString();
   QTest::newRow("refused: WDS without a first partner")
       << R"({"set": {"2.1.2.1.2.2.1": "000000000000"}})" << QStringList{}
       << "Warning: Please input MAC address in first blank space!";
