@@ -52,8 +52,11 @@ const QString kList = QStringLiteral("MulSSIDListView");
 // The page on a simulator started with the scenario, once its reads are in;
 // null when the simulator did not start (fx.error() says why) or the reads
 // did not end.
+// Multi-SSIDs on a WDS band make it an access point: the question is
+// answered with OK unless the test queued another answer before.
 std::unique_ptr<TFM_MultiForm> openRead(PageFixture& fx, const QString& scenario)
 {
+  fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   if (!fx.start(scenario))
     return nullptr;
   auto page = fx.open<TFM_MultiForm>();
@@ -159,8 +162,6 @@ void TestMultiSsidPage::selectionShowsTheSsid()
   QFETCH(QString, securityList);
   QFETCH(QString, group);
   PageFixture fx;
-  // Multi-SSIDs on the WDS band 11g make it an access point.
-  fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   auto page = openRead(fx, scenario);
   QVERIFY2(page, qPrintable(fx.error()));
 
@@ -181,8 +182,6 @@ void TestMultiSsidPage::selectionShowsTheSsid()
 void TestMultiSsidPage::bothBandsOffDisablesEditing()
 {
   PageFixture fx;
-  // Multi-SSIDs on the WDS band 11g make it an access point.
-  fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   auto page = openRead(fx, R"({"set": {"3.4.2.1.1.1": 0, "3.4.2.1.1.2": 0}})");
   QVERIFY2(page, qPrintable(fx.error()));
 
@@ -350,9 +349,6 @@ void TestMultiSsidPage::applyWritesInOrder()
   QFETCH(QStringList, sets);
   QFETCH(QStringList, messages);
   PageFixture fx;
-  // Every box is answered with OK: the AP mode may change.
-  for (qsizetype i = 0; i < messages.size(); ++i)
-    fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   auto page = openRead(fx, scenario);
   QVERIFY2(page, qPrintable(fx.error()));
 
@@ -531,8 +527,6 @@ void TestMultiSsidPage::refusedEntryWritesNothing()
   QFETCH(QString, message);
   QFETCH(QString, focus);
   PageFixture fx;
-  // Multi-SSIDs on the WDS band 11g make it an access point.
-  fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   auto page = openRead(fx, scenario);
   QVERIFY2(page, qPrintable(fx.error()));
   fx.prompter.clear();
@@ -602,8 +596,6 @@ void TestMultiSsidPage::rowsAreFoundByIndex()
   QFETCH(QStringList, actions);
   QFETCH(QString, rowSet);
   PageFixture fx;
-  // Multi-SSIDs on the WDS band 11g make it an access point.
-  fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   auto page = openRead(fx, scenario);
   QVERIFY2(page, qPrintable(fx.error()));
   QCOMPARE(rows(*page, kList), listed);
@@ -811,7 +803,6 @@ void TestMultiSsidPage::unchangedApplyWritesBackWhatTheDeviceHeld()
   QFETCH(QStringList, changes);
   QFETCH(QString, refusal);
   PageFixture fx;
-  fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   auto page = openRead(fx, scenario);
   QVERIFY2(page, qPrintable(fx.error()));
   QCOMPARE(perform(*page, steps), QString());
