@@ -925,6 +925,16 @@ void TestWirelessPage::unchangedApplyWritesBackWhatTheDeviceHeld_data()
       << R"({"set": {"2.1.1.1.8.1": 10, "2.1.1.1.9.1": 0, "2.1.1.1.15.1": 1, "2.1.1.1.13.1": 4,
                      "2.1.4.0": "10.0.0.5"}})"
       << QStringList{wdsScanOff} << QString();
+  // Dynamic 802.1x keys live in key slot 1: the valid key is written as the first.
+  QTest::newRow("802.1x, dynamic keys, valid key 4")
+      << R"({"set": {"2.1.1.1.7.2": 1, "3.4.2.1.1.1": 0, "2.1.1.1.8.1": 10, "2.1.1.1.9.1": 1, "2.1.1.1.15.1": 1,
+                     "2.1.1.1.10.1": 4, "2.1.1.1.13.1": 4, "2.1.4.0": "10.0.0.5"}})"
+      << QStringList{"2.1.1.1.10.1: held 4, written 1"} << QString();
+  // A WPA method always encrypts: a band the device keeps on WPA-Personal
+  // with encryption off is written with it on.
+  QTest::newRow("WPA-Personal with encryption off")
+      << R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.8.1": 5, "2.1.1.1.9.1": 0, "2.1.1.1.12.1": "12345678"}})"
+      << QStringList{"2.1.1.1.9.1: held 0, written 1"} << QString();
   // The device's channel is kept when its list does not name it; auto scan on.
   QTest::newRow("channels outside the lists, auto scan")
       << R"({"set": {"2.1.1.1.4.1": "36 40 44", "2.1.1.1.16.1": 1, "2.1.1.1.6.2": "1 11"}})" << QStringList{wdsScanOff} << QString();
