@@ -778,6 +778,10 @@ void TestMultiSsidPage::unchangedApplyWritesBackWhatTheDeviceHeld_data()
   QTest::newRow("VLAN tagging on both bands, tag 4094")
       << R"({"set": {"3.4.1.1.1.1": 1, "3.4.2.1.1.2": 1, "2.1.1.1.7.2": 1, "3.4.3.1.8.1.2": 4094}})"
       << QStringList{kPickGuest5G} << QStringList{} << QString();
+  // Apply on a Multi-SSID switches it on, whatever else it keeps.
+  QTest::newRow("Multi-SSID 3, switched off, chosen by its index")
+      << kFactory << QStringList{"choose:MSSIDIdxCombo=Multi-SSID 3"} << QStringList{"3.4.3.1.2.1.4: held 0, written 1"}
+      << QString();
   // The device carries no Multi-SSID on a WDS band: confirmed, the band
   // becomes an access point with an access point's RTS threshold.
   QTest::newRow("Multi-SSID on the WDS band 11g")
