@@ -1,5 +1,7 @@
 #include "objectstore.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -71,6 +73,19 @@ std::optional<Range> Range::parse(const QString &text)
     }
     if (text == QLatin1String("mask")) {
         range.type = Type::NetMask;
+        return range;
+    }
+    if (text.startsWith(QLatin1String("hex:")) && text.contains(QLatin1Char(','))) {
+        // the lengths a hex text may have, e.g. a WEP key: none, or one per key size
+        range.type = Type::HexLength;
+        for (const QString &length : text.mid(4).split(QLatin1Char(','))) {
+            bool ok = false;
+            range.choices << length.toLongLong(&ok);
+            if (!ok)
+                return std::nullopt;
+        }
+        range.low = *std::min_element(range.choices.cbegin(), range.choices.cend());
+        range.high = *std::max_element(range.choices.cbegin(), range.choices.cend());
         return range;
     }
     if (text.startsWith(QLatin1String("len:")) || text.startsWith(QLatin1String("hex:"))) {
@@ -215,6 +230,8 @@ int ObjectStore::check(const ObjectDef &def, const Value &value) const
         return value.bytes.size() >= range.low && value.bytes.size() <= range.high ? 0 : wrongLength;
     case Range::Type::HexLength: {
         if (value.bytes.size() < range.low || value.bytes.size() > range.high)
+            return wrongLength;
+        if (!range.choices.isEmpty() && !range.choices.contains(value.bytes.size()))
             return wrongLength;
         static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]*$"));
         return hex.match(QString::fromLatin1(value.bytes)).hasMatch() ? 0 : wrongValue;

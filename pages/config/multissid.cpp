@@ -7,6 +7,7 @@
 #include "securityrules.h"
 #include "modelconstants.h"
 #include "ui_multissid.h"
+#include "wirelesstables.h"
 
 #include <QSignalBlocker>
 #include <QTreeWidgetItem>
@@ -118,6 +119,9 @@ TFM_MultiForm::TFM_MultiForm(QWidget* parent) : QxPage(parent), ui_(std::make_un
                                                .edit(ms::PassPhrase, "Ed_PassPhrase")
                                                .control(ms::KeyType, "TypeCombo")
                                                .control(ms::Suppress, "CB_MultBroad"));
+  for (const qap::Band b : qap::Bands)
+    rts_[b] =
+        &declare(qap::table(qap::wireless::kRtsColumn).rows(MVT_SV).band(b).notReadWithPage().outsideApply());
   // No band state is shown until the device's are in.
   for (const qap::Band b : qap::Bands)
     bands_[b].state->setCurrentIndex(-1);
@@ -250,6 +254,16 @@ TFM_MultiForm::Group TFM_MultiForm::visibleGroup() const
   return method ? security::settingsGroup(*method) : Group::Keys;
 }
 
+QComboBox* TFM_MultiForm::shownSecurityList() const
+{
+  return securityRestricted_ ? ui_->SecurityComboTmp : ui_->SecurityCombo;
+}
+
+bool TFM_MultiForm::keepsHeldSecurity() const
+{
+  return mssid() > ms::kPrimary && !securityPicked_ && shownSecurityList()->isEditable();
+}
+
 int TFM_MultiForm::fullSecurityIndex() const
 {
   return ui_->SecurityCombo->isEditable() ? -1 : ui_->SecurityCombo->currentIndex();
@@ -343,9 +357,21 @@ void TFM_MultiForm::apModeWarning()
   if (!due || !changes)
     return;
   const std::optional<qap::Band> only = onlyBand();
-  warn(only ? QStringLiteral("If you enable Multi-SSID,AP Mode in IEEE802.%1 will be Access Point!")
-                  .arg(qap::bandShortName(*only))
-            : QStringLiteral("If you enable Multi-SSID,AP Mode will be Access Point!"));
+  if (confirm(only ? QStringLiteral("If you enable Multi-SSID,AP Mode in IEEE802.%1 will be Access Point!")
+                         .arg(qap::bandShortName(*only))
+                   : QStringLiteral("If you enable Multi-SSID,AP Mode will be Access Point!")))
+    return;
+  // Cancel: a band whose mode would change does not carry Multi-SSIDs, and
+  // VLAN tagging, which needs both bands, goes with it.
+  std::optional<qap::Band> kept;
+  for (const qap::Band b : qap::Bands)
+    if (carriesMultiSsid(b) && bands_[b].apMode->currentIndex() == items::AccessPoint)
+      kept = b;
+  ui_->CHK_VLanState->setChecked(false);
+  ui_->IfEnabMuSSID->setChecked(kept.has_value());
+  if (kept)
+    ui_->RadioGroup1->setItemIndex(items::radioIndex(*kept));
+  CHK_VLanStateClick();
 }
 
 void TFM_MultiForm::CHK_VLanStateClick()
@@ -388,13 +414,17 @@ void TFM_MultiForm::MSSIDIdxComboChange()
     return;
   selectRow();
   CHK_VLanStateClick();
+  // The security shown is the one the device holds, until the person picks another.
+  securityPicked_ = false;
   showSecurity();
-  SecurityComboChange();
   showGroup();
   enablingRules();
   fillKeySlots();
   mirrorGroups();
   updateWriting();
+  if (keepsHeldSecurity())
+    showStatus(QStringLiteral("This page cannot change the security \"%1\" of this SSID: Apply keeps it.")
+                   .arg(shownSecurityList()->currentText()));
 }
 
 void TFM_MultiForm::MulSSIDListViewClick()
@@ -411,12 +441,16 @@ void TFM_MultiForm::MulSSIDListViewClick()
 
 void TFM_MultiForm::SecurityComboTmpChange()
 {
+  // A method picked from the list replaces the one the device holds.
+  pick(ui_->SecurityComboTmp, ui_->SecurityComboTmp->currentText(), items::NoSecurity);
   pick(ui_->SecurityCombo, ui_->SecurityComboTmp->currentText(), items::NoSecurity);
   SecurityComboChange();
 }
 
 void TFM_MultiForm::SecurityComboChange()
 {
+  securityPicked_ = true;
+  pick(ui_->SecurityCombo, ui_->SecurityCombo->currentText(), items::NoSecurity);
   // "None" is open authentication with encryption off.
   pick(ui_->CB_Security, ui_->SecurityCombo->currentText(), 0);
   showGroup();
@@ -458,8 +492,13 @@ void TFM_MultiForm::showSecurity()
   const QString auth = ui_->CB_Security->currentText();
   const auto method = security::authenticationFromText(auth);
   const bool encryption = ui_->EncryBox->currentIndex() == items::Enable;
-  if (mssid() > ms::kPrimary)
-    pick(full, encryption ? auth : security::kNoSecurity, items::NoSecurity);
+  if (mssid() > ms::kPrimary && !encryption)
+    pick(full, security::kNoSecurity, items::NoSecurity);
+  else if (mssid() > ms::kPrimary && full->findText(auth) >= 0)
+    pick(full, auth, items::NoSecurity);
+  else if (mssid() > ms::kPrimary)
+    // A method the list does not offer is shown as the device holds it.
+    showFreeText(full, auth);
   else if (method == security::Authentication::Dot1x)
     showFreeText(full, kDot1xText);
   else if (!encryption)
@@ -474,17 +513,18 @@ void TFM_MultiForm::showSecurity()
 void TFM_MultiForm::restrictSecurity()
 {
   const bool restricted = ms::restrictsToPersonal(rows_->find(band(), ms::kPrimary), staticWepKeys());
-  QComboBox* shown = restricted ? ui_->SecurityComboTmp : ui_->SecurityCombo;
+  securityRestricted_ = restricted;
   ui_->SecurityComboTmp->setVisible(restricted);
   ui_->SecurityCombo->setVisible(!restricted);
-  ui_->LA_Security->setBuddy(shown);
+  ui_->LA_Security->setBuddy(shownSecurityList());
   if (!restricted)
     return;
+  // The restricted list shows what the full one holds, offered or not.
   const QString text = ui_->SecurityCombo->currentText();
-  if (text == kBothText || text == kDot1xText)
-    showFreeText(ui_->SecurityComboTmp, text);
-  else
+  if (ui_->SecurityComboTmp->findText(text) >= 0)
     pick(ui_->SecurityComboTmp, text, items::NoSecurity);
+  else
+    showFreeText(ui_->SecurityComboTmp, text);
 }
 
 void TFM_MultiForm::showGroup()
@@ -537,7 +577,8 @@ void TFM_MultiForm::enablingRules()
   ui_->RadioGroup1->setEnabled(!ui_->CHK_VLanState->isChecked());
   ui_->BandComboBox->setEnabled(ui_->RadioGroup1->itemIndex() == items::RadioBoth);
   const bool secondary = mssid() > ms::kPrimary;
-  const bool secured = secondary && ui_->SecurityCombo->currentText() != security::kNoSecurity;
+  const bool secured =
+      secondary && ui_->SecurityCombo->currentText() != security::kNoSecurity && !keepsHeldSecurity();
   enable(ssidSettings, secondary);
   enable(securitySettings, secured);
   enable(dot1xGroup, secured);

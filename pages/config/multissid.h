@@ -97,6 +97,11 @@ private:
   bool staticWepKeys() const;
   bool dynamicWepKeys() const;
   Group visibleGroup() const;
+  // The security list the person picks from: the restricted or the full one.
+  QComboBox* shownSecurityList() const;
+  // A Multi-SSID whose method, as the device holds it, is none the shown
+  // list offers, and which the person has not changed: Apply keeps it.
+  bool keepsHeldSecurity() const;
   int fullSecurityIndex() const;
   const qap::multissid::ListEntry* selectedEntry() const;
   // The row of the band and MSSID index chosen, when the controls show it.
@@ -133,6 +138,8 @@ private:
   QxSNMPRequest2Edits* state_;
   QxSNMPRequest2Edits* vlan_;
   MultiSsidTableBinding* table_;
+  // The RTS threshold of a band whose mode Apply changes; never read.
+  qap::PerBand<QxSNMPRequest2Edits*> rts_{};
 
   // The rows of the Multi-SSID table; none until the table has been read.
   std::optional<qap::multissid::RowStore> rows_;
@@ -143,6 +150,10 @@ private:
   int keyTypeShown_ = -1;
   int keySizeShown_ = -1;
   qap::PerBand<bool> apModeWarningDue_;
+  // The person picked a security method for the SSID shown.
+  bool securityPicked_ = false;
+  // The restricted security list is the one shown.
+  bool securityRestricted_ = false;
   // The group key intervals as read, then as last warned about.
   qap::PerBand<QString> savedInterval_;
 };

@@ -12,6 +12,8 @@
 #include "securityrules.h"
 #include "modelconstants.h"
 #include "ui_multissid.h"
+#include "wirelesstables.h"
+#include "valueconversion.h"
 
 namespace ms = qap::multissid;
 namespace items = qap::multissid::items;
@@ -23,6 +25,9 @@ const QString kSaving = QStringLiteral("Save Multi-SSID...!");
 const QString kSetSuccess = QStringLiteral("Multi-SSID set success!");
 const QString kSetFailure = QStringLiteral("Multi-SSID set:");
 const QString kGroupKeyRange = QStringLiteral("Please input a number between 300 and 9999999.");
+// Where the RADIUS settings an Enterprise SSID uses are changed.
+const QString kChangedOnWirelessPage =
+    QStringLiteral("\nThe RADIUS server and the Group Key Update Interval are changed in Basic > Wireless.");
 // The AP mode Apply gives the bands that carry Multi-SSIDs.
 const QString kAccessPoint = QStringLiteral("Access Point");
 
@@ -56,6 +61,8 @@ struct TFM_MultiForm::ApplyPlan {
   Group group = Group::Keys;
   // The full security list is not at "None": the SSID encrypts.
   bool secured = false;
+  // The SSID keeps the security the device holds: nothing of it is written.
+  bool keepSecurity = false;
   RowWrite row;
   bool warnKeyInUse = false;
   bool writeGroupKey = false;
@@ -108,8 +115,9 @@ bool TFM_MultiForm::checkFormat(QLineEdit* edit, const QString& message, const Q
 
 bool TFM_MultiForm::ssidSteps(ApplyPlan& plan)
 {
-  plan.secured = ui_->SecurityCombo->currentText() != security::kNoSecurity;
-  plan.group = visibleGroup();
+  plan.keepSecurity = keepsHeldSecurity();
+  plan.secured = !plan.keepSecurity && ui_->SecurityCombo->currentText() != security::kNoSecurity;
+  plan.group = plan.keepSecurity ? Group::Keys : visibleGroup();
   if (plan.group == Group::Keys) {
     const int slot = ui_->KeyIdxCombo->findText(ui_->CB_IdxTmp->currentText());
     if (slot >= 0)
@@ -143,8 +151,11 @@ bool TFM_MultiForm::checkWpaSettings(Group group)
   if (group != Group::PassPhrase && group != Group::Radius)
     return true;
   QLineEdit* interval = groupKeyEdit(group);
+  // An Enterprise SSID's RADIUS server and interval are shown here, and
+  // changed with the primary SSID's on the wireless page.
+  const QString elsewhere = group == Group::Radius ? kChangedOnWirelessPage : QString();
   if (!security::groupKeyInterval(interval->text()))
-    return refuse(interval, kGroupKeyRange, FocusField);
+    return refuse(interval, kGroupKeyRange + elsewhere, FocusField);
   const QString error = qap::texts::Error;
   if (group == Group::PassPhrase) {
     const QString lengthMessage = QStringLiteral("The length of PassPhrase is between 8 and 63.");
@@ -154,18 +165,24 @@ bool TFM_MultiForm::checkWpaSettings(Group group)
     return checkDeviceText(passPhrase, passPhrase->text(), security::kPassPhraseMaxLength, lengthMessage, error);
   }
   if (!qap::IsValidHostAddress(ui_->Ed_EAPRadiusServ->text()))
-    return refuse(ui_->Ed_EAPRadiusServ, QStringLiteral("The Radius server's IP is illegal."), FocusField, error);
-  if (!security::radiusPort(ui_->Ed_EAPRadiusPort->text()))
-    return refuse(ui_->Ed_EAPRadiusPort, QStringLiteral("Please input a number between 1 and 65535."), FocusField,
+    return refuse(ui_->Ed_EAPRadiusServ, QStringLiteral("The Radius server's IP is illegal.") + elsewhere, FocusField,
                   error);
-  return checkDeviceText(ui_->Ed_EAPRadiusSec, ui_->Ed_EAPRadiusSec->text(), ui_->Ed_EAPRadiusSec->maxLength(), {},
-                         error);
+  if (!security::radiusPort(ui_->Ed_EAPRadiusPort->text()))
+    return refuse(ui_->Ed_EAPRadiusPort, QStringLiteral("Please input a number between 1 and 65535.") + elsewhere,
+                  FocusField, error);
+  if (!IsByteText(ui_->Ed_EAPRadiusSec->text()))
+    return refuse(ui_->Ed_EAPRadiusSec, qap::texts::NotByteText + elsewhere, FocusField, error);
+  return true;
 }
 
 bool TFM_MultiForm::selectColumns(ApplyPlan& plan)
 {
   // Applying a Multi-SSID always switches it on.
   plan.row.give(ms::IdvState, ms::kEnable);
+  if (plan.keepSecurity) {
+    plan.row.take({ms::Ssid, ms::Suppress});
+    return true;
+  }
   plan.row.give(ms::Encryption, plan.secured ? ms::kEnable : ms::kDisable);
   if (plan.secured) {
     const int full = fullSecurityIndex();
@@ -273,8 +290,7 @@ bool TFM_MultiForm::writeSettings(const ApplyPlan& plan)
   if (plan.writeRadius && !writeReporting(*radius_))
     return false;
   if (ms::wpaSlotsTaken(list_, *rows_, plan.band, plan.mssid, staticWepKeys()))
-    warn(QStringLiteral("WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 and 3 will be "
-                        "set to no security."));
+    warn(security::kWpaKeySlotsWarning);
   return true;
 }
 
@@ -300,10 +316,13 @@ bool TFM_MultiForm::writeApMode()
   // The bands that carry Multi-SSIDs work as access points.
   std::vector<int> bands;
   QStringList modes;
+  std::vector<qap::Band> leavingWds;
   for (const qap::Band b : qap::Bands) {
     if (carriesMultiSsid(b)) {
       bands.push_back(items::bandIndex(b));
       modes << kAccessPoint;
+      if (bands_[b].apMode->currentIndex() != items::AccessPoint)
+        leavingWds.push_back(b);
     }
   }
   if (!writeReporting(*apMode_, qap::Only{bands}, qap::Values{modes}))
@@ -311,6 +330,11 @@ bool TFM_MultiForm::writeApMode()
   for (const qap::Band b : qap::Bands)
     if (carriesMultiSsid(b))
       bands_[b].apMode->setCurrentIndex(items::AccessPoint);
+  // A band that leaves WDS takes an access point's RTS threshold, as the
+  // wireless page gives it.
+  for (const qap::Band b : leavingWds)
+    if (!writeReporting(*rts_[b], qap::Only{0}, qap::Values{qap::wireless::rtsThresholdAfterModeChange(false)}))
+      return false;
   return true;
 }
 

@@ -68,6 +68,12 @@ const QStringList& fullSecurityTexts();
 
 // ---- key slots -------------------------------------------------------------------
 
+// A band's WPA takes key slots 2 and 3; a WEP SSID on one of them keeps its
+// settings, which nothing changes, but not the use of its key.
+inline const QString kWpaKeySlotsWarning = QStringLiteral(
+    "WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 or 3 keeps its settings, but its "
+    "key will not work: choose key 1 or 4 for it on the Multi-SSID page.");
+
 // "First" ... "Fourth": the band's four key slots (bSecValidKey, adMSSIDKeyIndex,
 // the index plus one).
 const QStringList& keySlotTexts();

@@ -45,13 +45,13 @@ ConsistencyOutcome checkConsistency(const PrimarySecurity& primary, const std::v
       continue;
     const bool wepSecondary = contains(ssid.authentication, "Open") || contains(ssid.authentication, "Shared");
     // Without RADIUS on the primary SSID, an Enterprise secondary has no server.
-    if (!isEnterprise(method) && !dot1x
+    if (primary.methodChanged && !isEnterprise(method) && !dot1x
         && (contains(ssid.authentication, "EAP") || contains(ssid.authentication, "Enterprise"))) {
       outcome.loseSecurity.push_back(ssid.mssidIndex);
       outcome.enterpriseSecondaryLost = true;
     }
     // Dynamic 802.1x keys take slot 1.
-    if (dot1x && primary.dynamicKeys && wepSecondary && contains(ssid.keySlot, "First")) {
+    if (primary.methodChanged && dot1x && primary.dynamicKeys && wepSecondary && contains(ssid.keySlot, "First")) {
       outcome.loseSecurity.push_back(ssid.mssidIndex);
       outcome.firstSlotTaken = true;
     }

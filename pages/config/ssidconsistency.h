@@ -34,6 +34,10 @@ struct PrimarySecurity {
   bool dynamicKeys = false;  // 802.1x with dynamic keys
   QString validKey;          // "First" ... "Fourth"
   bool groupKeyChanged = false;  // the interval differs from the one read
+  // The method or the 802.1x key kind differs from the one read. Only such a
+  // change takes a secondary SSID's server or key slot: while the primary
+  // stays as read, the device's arrangement stays too.
+  bool methodChanged = true;
 };
 
 struct ConsistencyOutcome {

@@ -284,7 +284,7 @@ void TFM_Wirless::deriveView()
     BandSecurity& security = *security_[band];
     security.showRead();
     b.autoScanRecord->setChecked(b.autoScan->isChecked());
-    channelRule(band);
+    channelRule(band, true);
     wdsDisplayRule(band);
     modeRule(band);
     security.groupRule();
@@ -299,7 +299,7 @@ int TFM_Wirless::modeIndex(Band band) const
   return bands_[band].mode->currentIndex();
 }
 
-void TFM_Wirless::channelRule(Band band)
+void TFM_Wirless::channelRule(Band band, bool keepDeviceChannel)
 {
   const BandControls& b = bands_[band];
   const int mode = modeIndex(band);
@@ -307,7 +307,10 @@ void TFM_Wirless::channelRule(Band band)
   b.channel->clear();
   b.channel->addItems(source->text().split(QLatin1Char(' '), Qt::SkipEmptyParts));
   const int current = b.channel->findText(b.channelValue->text());
-  b.channel->setCurrentIndex(current >= 0 ? current : (b.channel->count() > 0 ? 0 : -1));
+  // A channel read that is not in the list leaves the selector empty, and
+  // is written back as it was; after a change of mode the list's first is.
+  const int fallback = keepDeviceChannel || b.channel->count() == 0 ? -1 : 0;
+  b.channel->setCurrentIndex(current >= 0 ? current : fallback);
 }
 
 void TFM_Wirless::wdsDisplayRule(Band band)
@@ -367,7 +370,7 @@ void TFM_Wirless::ED_APModeComboBoxChange(Band band)
   wdsDisplayRule(band);
   security_[band]->groupRule();
   security_[band]->keyRules();
-  channelRule(band);
+  channelRule(band, false);
 
   const int mode = modeIndex(band);
   const bool multiSsid = multiSsidSelectorOn(band);

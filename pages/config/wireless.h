@@ -86,7 +86,7 @@ private:
 
   // Rules of the view.
   int modeIndex(qap::Band band) const;
-  void channelRule(qap::Band band);
+  void channelRule(qap::Band band, bool keepDeviceChannel);
   void wdsDisplayRule(qap::Band band);
   void modeRule(qap::Band band);
   void layoutRule(qap::Band band);

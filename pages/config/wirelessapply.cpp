@@ -102,9 +102,13 @@ bool TFM_Wirless::checkPartners(Band band)
                     qap::texts::Warning);
   for (QLineEdit* mac : macs) {
     const QString text = mac->text();
-    if (!text.isEmpty() && (text.size() != kMacLength || !qap::security::isHexDigits(text)))
+    if (text.isEmpty())
+      continue;
+    if (text.size() != kMacLength)
       return refuseOn(band, mac, QStringLiteral("The length is 12 in %1 MAC address.").arg(messageBandName(band)),
                       qap::texts::Error);
+    if (!qap::security::isHexDigits(text))
+      return refuseOn(band, mac, QStringLiteral("Please input  Hexadecimal digits!"), qap::texts::Error);
   }
   return true;
 }
@@ -126,7 +130,8 @@ TFM_Wirless::Writes TFM_Wirless::selectWrites()
   // The channel chosen from the list is the channel written.
   for (const Band band : qap::Bands) {
     writes.band.push_back(bandVar(band, ChannelColumn));
-    writes.channels << bands_[band].channel->currentText();
+    const BandControls& b = bands_[band];
+    writes.channels << (b.channel->currentIndex() >= 0 ? b.channel->currentText() : b.channelValue->text());
   }
   for (const Band band : qap::Bands) {
     for (const BandColumn column : kGeneralColumns)
@@ -161,6 +166,7 @@ bool TFM_Wirless::writeSecondaries(qap::security::ConsistencyOutcome& warnings)
     primary.dynamicKeys = security.dynamicKeys();
     primary.validKey = security.validKeyText();
     primary.groupKeyChanged = !security.readGroupKey().isEmpty() && groupKey->text() != security.readGroupKey();
+    primary.methodChanged = security.methodChanged();
     const auto outcome = qap::security::checkConsistency(primary, secondaries(band));
     // Warned once per change of the interval.
     if (outcome.groupKeyShared)
@@ -191,7 +197,7 @@ bool TFM_Wirless::writeSecondaries(qap::security::ConsistencyOutcome& warnings)
 
 void TFM_Wirless::showWarnings(const qap::security::ConsistencyOutcome& warnings)
 {
-  const std::pair<bool, const char*> due[] = {
+  const std::pair<bool, QString> due[] = {
       {warnings.enterpriseSecondaryLost,
        "To change authentication type of Primary SSID will change WPA-Enterprise of Secondary SSID to non security."},
       {warnings.firstSlotTaken,
@@ -201,13 +207,11 @@ void TFM_Wirless::showWarnings(const qap::security::ConsistencyOutcome& warnings
       {warnings.groupKeyShared,
        "Group Key Update Interval is used by SSID!\nTo change Group Key Update Interval affects other SSID "
        "settings."},
-      {warnings.wpaSlotsTaken,
-       "WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 and 3 will be set to no "
-       "security."},
+      {warnings.wpaSlotsTaken, qap::security::kWpaKeySlotsWarning},
   };
   for (const auto& [shown, text] : due)
     if (shown)
-      warn(QString::fromLatin1(text));
+      warn(text);
 }
 
 bool TFM_Wirless::writeSettings(const Writes& writes)
@@ -223,9 +227,7 @@ void TFM_Wirless::writeRts()
     const int mode = modeIndex(band);
     if ((read_[band].modeIndex == 0) == (mode == 0))
       continue;
-    // A WDS link sends every frame with RTS/CTS; an access point from 256 bytes on.
-    const QString threshold = mode != 0 ? QStringLiteral("1") : QStringLiteral("256");
-    sendWrite(*rts_[band], qap::Only{0}, qap::Values{threshold}, [this](const qap::Outcome& outcome) {
+    sendWrite(*rts_[band], qap::Only{0}, qap::Values{rtsThresholdAfterModeChange(mode != 0)}, [this](const qap::Outcome& outcome) {
       if (!outcome.ok())
         showStatus(kSettingError);
     });

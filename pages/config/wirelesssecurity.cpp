@@ -3,6 +3,7 @@
 #include "hostaddress.h"
 #include "pagetexts.h"
 #include "prompter.h"
+#include "valueconversion.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -154,6 +155,13 @@ void BandSecurity::rememberRead()
   readValidKey_ = c_.validKey->currentText();
   readGroupKey_ = c_.passPhraseGroupKey->text();
   readCipher_ = c_.cipher->currentText();
+  readMethod_ = c_.authentication->currentText();
+  readDynamicKeys_ = dynamicKeys();
+}
+
+bool BandSecurity::methodChanged() const
+{
+  return c_.authentication->currentText() != readMethod_ || dynamicKeys() != readDynamicKeys_;
 }
 
 void BandSecurity::showRead()
@@ -391,9 +399,12 @@ std::optional<Refusal> BandSecurity::checkKey(int slot) const
   const QString key = c_.keys[static_cast<size_t>(slot)]->text();
   if (security::isUnretypedKey(key))
     return std::nullopt;
-  // An ASCII key becomes hex digits when it is written.
-  if (keyType() == security::KeyType::Ascii)
+  // An ASCII key becomes hex digits when it is written: one byte a character.
+  if (keyType() == security::KeyType::Ascii) {
+    if (!IsByteText(key))
+      return Refusal{shownKeyEdit(slot), texts::NotByteText, texts::Warning};
     return std::nullopt;
+  }
   if (!security::isHexDigits(key))
     return Refusal{shownKeyEdit(slot), kHexDigitsMessage, ProgramFileName(), true};
   return std::nullopt;
@@ -407,17 +418,23 @@ std::optional<Refusal> BandSecurity::checkEntries() const
   if (security::isWep(*shown))
     return encryptionOn() ? checkKey(validKeySlot()) : std::nullopt;
 
-  const auto radius = [](QLineEdit* server, QLineEdit* port) -> std::optional<Refusal> {
+  // The device stores texts one byte a character.
+  const auto notBytes = [](QLineEdit* field) -> std::optional<Refusal> {
+    if (!IsByteText(field->text()))
+      return Refusal{field, texts::NotByteText, texts::Error};
+    return std::nullopt;
+  };
+  const auto radius = [&notBytes](QLineEdit* server, QLineEdit* port, QLineEdit* secret) -> std::optional<Refusal> {
     if (!IsValidHostAddress(server->text()))
       return Refusal{server, kRadiusServerMessage, texts::Error};
     if (!security::radiusPort(port->text()))
       return Refusal{port, kRadiusPortMessage, texts::Error};
-    return std::nullopt;
+    return notBytes(secret);
   };
   if (security::isEnterprise(*shown)) {
     if (!security::groupKeyInterval(c_.enterpriseGroupKey->text()))
       return Refusal{c_.enterpriseGroupKey, kGroupKeyMessage, texts::Error, true};
-    return radius(c_.radiusServer, c_.radiusPort);
+    return radius(c_.radiusServer, c_.radiusPort, c_.radiusSecret);
   }
   if (security::isPersonal(*shown)) {
     if (!security::groupKeyInterval(c_.passPhraseGroupKey->text()))
@@ -427,9 +444,9 @@ std::optional<Refusal> BandSecurity::checkEntries() const
                      QStringLiteral("The length of %1 PassPhrase is between 8 and 63.")
                          .arg(shortMessageBandName(band_)),
                      texts::Error};
-    return std::nullopt;
+    return notBytes(c_.passPhrase);
   }
-  if (auto refusal = radius(c_.dot1xRadiusServer, c_.dot1xRadiusPort))
+  if (auto refusal = radius(c_.dot1xRadiusServer, c_.dot1xRadiusPort, c_.dot1xRadiusSecret))
     return refusal;
   return encryptionOn() && !dynamicKeys() ? checkKey(validKeySlot()) : std::nullopt;
 }

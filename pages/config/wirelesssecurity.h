@@ -122,6 +122,8 @@ public:
   // Remembered at the last read.
   QString readGroupKey() const { return readGroupKey_; }
   void setReadGroupKey(const QString& text) { readGroupKey_ = text; }
+  // The method or the 802.1x key kind differs from the one read.
+  bool methodChanged() const;
 
 private:
   void connectControls();
@@ -149,6 +151,8 @@ private:
   QString readValidKey_;
   QString readGroupKey_;
   QString readCipher_;
+  QString readMethod_;
+  bool readDynamicKeys_ = false;
 };
 
 }  // namespace qap::wireless

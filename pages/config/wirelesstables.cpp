@@ -78,6 +78,11 @@ const QxSNMPVarDef kRtsColumn[] = {
     {},
 };
 
+QString rtsThresholdAfterModeChange(bool wds)
+{
+  return wds ? QStringLiteral("1") : QStringLiteral("256");
+}
+
 namespace {
 QStringList pairs(int perBand, int first)
 {

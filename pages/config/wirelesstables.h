@@ -82,5 +82,9 @@ extern const QxSNMPVarDef kSurveyColumns[];
 enum SurveyColumn { SurveyIndexColumn, SurveyBssidColumn = 4, SurveySupportsWdsColumn = 8 };
 // adRTSLength of the performance table (OID without the band instance).
 extern const QxSNMPVarDef kRtsColumn[];
+// The RTS threshold a band takes when its mode changes between access point
+// and WDS: a WDS link sends every frame with RTS/CTS, an access point from
+// 256 bytes on.
+QString rtsThresholdAfterModeChange(bool wds);
 
 }  // namespace qap::wireless

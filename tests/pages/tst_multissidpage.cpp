@@ -32,8 +32,10 @@ const QString kPickLab5G = QStringLiteral("row:MulSSIDListView=Multi-SSID2|Lab-5
 const QString kPickGuestg1 = QStringLiteral("row:MulSSIDListView=Multi-SSID1|Guestg1");
 
 const QString kApMode11g = QStringLiteral("Warning: If you enable Multi-SSID,AP Mode in IEEE802.11g will be Access Point!");
+// WPA takes key slots 2 and 3; nothing changes the WEP SSIDs that use them.
 const QString kKeySlotWarning = QStringLiteral(
-    "Warning: WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 and 3 will be set to no security.");
+    "Warning: WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 or 3 keeps its settings, "
+    "but its key will not work: choose key 1 or 4 for it on the Multi-SSID page.");
 const QString kIntervalWarning = QStringLiteral(
     "Warning: Group Key Update Interval is used by SSID!\nTo change Group Key Update Interval affects other SSID settings.");
 const QString kKeyInUseWarning =
@@ -42,14 +44,19 @@ const QString kKeyInUseWarning =
 // The writes every apply starts with at the factory settings: band states, VLAN state.
 const QString kStates11a = QStringLiteral("3.4.2.1.1.1=1 3.4.2.1.1.2=0");
 const QString kVlanOff = QStringLiteral("3.4.1.1.1.1=0");
+// 11g leaves WDS for access point mode and takes an access point's RTS threshold.
+const QString kRtsAccessPoint11g = QStringLiteral("3.1.1.9.2=256");
 
 const QString kList = QStringLiteral("MulSSIDListView");
 
 // The page on a simulator started with the scenario, once its reads are in;
 // null when the simulator did not start (fx.error() says why) or the reads
 // did not end.
+// Multi-SSIDs on a WDS band make it an access point: the question is
+// answered with OK unless the test queued another answer before.
 std::unique_ptr<TFM_MultiForm> openRead(PageFixture& fx, const QString& scenario)
 {
+  fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   if (!fx.start(scenario))
     return nullptr;
   auto page = fx.open<TFM_MultiForm>();
@@ -70,6 +77,10 @@ private slots:
   void keyShownByTypeAndLength();
   void applyWritesInOrder_data();
   void applyWritesInOrder();
+  void forcingAccessPointModeAsks_data();
+  void forcingAccessPointModeAsks();
+  void securityAsTheDeviceHoldsIt_data();
+  void securityAsTheDeviceHoldsIt();
   void refusedEntryWritesNothing_data();
   void refusedEntryWritesNothing();
   void deleteSwitchesOffTheListedSsid();
@@ -81,6 +92,8 @@ private slots:
   void failedReadKeepsWritingDisabled();
   void failedWriteStopsTheWritesAfterIt_data();
   void failedWriteStopsTheWritesAfterIt();
+  void unchangedApplyWritesBackWhatTheDeviceHeld_data();
+  void unchangedApplyWritesBackWhatTheDeviceHeld();
 };
 
 void TestMultiSsidPage::opensWithRowsListed()
@@ -239,7 +252,7 @@ void TestMultiSsidPage::applyWritesInOrder_data()
   // goes with Multi-SSID on both bands.
   QTest::newRow("primary with VLAN tagging: its tag alone")
       << R"({"set": {"3.4.1.1.1.1": 1}})" << QStringList{"type:GroupIDEdit=5"}
-      << QStringList{"3.4.2.1.1.1=1 3.4.2.1.1.2=1", "3.4.1.1.1.1=1", "3.4.3.1.8.1.1=5", "2.1.1.1.7.1=1 2.1.1.1.7.2=1"}
+      << QStringList{"3.4.2.1.1.1=1 3.4.2.1.1.2=1", "3.4.1.1.1.1=1", "3.4.3.1.8.1.1=5", "2.1.1.1.7.1=1 2.1.1.1.7.2=1", kRtsAccessPoint11g}
       << QStringList{"Warning: If you enable Multi-SSID,AP Mode will be Access Point!"};
   // A Multi-SSID's tag goes with the rest of its row.
   QTest::newRow("Multi-SSID with VLAN tagging: its tag with its row")
@@ -247,7 +260,7 @@ void TestMultiSsidPage::applyWritesInOrder_data()
       << QStringList{"3.4.2.1.1.1=1 3.4.2.1.1.2=1", "3.4.1.1.1.1=1",
                      "3.4.3.1.2.1.3=1 3.4.3.1.3.1.3=Lab-5G 3.4.3.1.4.1.3=2 3.4.3.1.5.1.3=1 3.4.3.1.6.1.3=1 "
                      "3.4.3.1.7.1.3=1234567890abcdef1234567890 3.4.3.1.8.1.3=7 3.4.3.1.11.1.3=2 3.4.3.1.12.1.3=1",
-                     "2.1.1.1.7.1=1 2.1.1.1.7.2=1"}
+                     "2.1.1.1.7.1=1 2.1.1.1.7.2=1", kRtsAccessPoint11g}
       << QStringList{"Warning: If you enable Multi-SSID,AP Mode will be Access Point!"};
   QTest::newRow("primary without VLAN tagging: no row")
       << kFactory << QStringList{} << QStringList{kStates11a, kVlanOff, "2.1.1.1.7.1=1"} << QStringList{};
@@ -296,7 +309,7 @@ void TestMultiSsidPage::applyWritesInOrder_data()
       << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.14.2=1800",
                      "3.4.3.1.2.2.2=1 3.4.3.1.3.2.2=Guestg1 3.4.3.1.4.2.2=5 3.4.3.1.5.2.2=1 3.4.3.1.9.2.2=1 "
                      "3.4.3.1.10.2.2=" + QString(63, 'p') + " 3.4.3.1.12.2.2=0",
-                     "2.1.1.1.7.2=1"}
+                     "2.1.1.1.7.2=1", kRtsAccessPoint11g}
       << QStringList{kApMode11g};
   QTest::newRow("WPA2-Enterprise: RADIUS as read")
       << R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1, "2.1.4.0": "10.0.0.5", "2.1.6.0": "s3cret"}})"
@@ -323,10 +336,10 @@ void TestMultiSsidPage::applyWritesInOrder_data()
   // The band chosen by the states is the one whose primary row is shown and written.
   QTest::newRow("11g only, its primary without VLAN tagging")
       << R"({"set": {"3.4.2.1.1.1": 0, "3.4.2.1.1.2": 1}})" << QStringList{}
-      << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1"} << QStringList{kApMode11g};
+      << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1", kRtsAccessPoint11g} << QStringList{kApMode11g};
   QTest::newRow("band moved to 11g")
       << kFactory << QStringList{"radio:RadioGroup1=11g"}
-      << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1"} << QStringList{kApMode11g};
+      << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1", kRtsAccessPoint11g} << QStringList{kApMode11g};
 }
 
 void TestMultiSsidPage::applyWritesInOrder()
@@ -352,6 +365,112 @@ void TestMultiSsidPage::applyWritesInOrder()
   // The row written is read again.
   const bool rowWritten = sets.join(' ').contains("3.4.3.1.");
   QCOMPARE(status(*page, "MuStatusBar"), rowWritten ? "Get OK!" : "Multi-SSID set success!");
+}
+
+void TestMultiSsidPage::forcingAccessPointModeAsks_data()
+{
+  // 11g is a WDS bridge; the scenario's band states put Multi-SSIDs on it.
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<QStringList>("actions");
+  QTest::addColumn<int>("answer");
+  QTest::addColumn<QString>("question");
+  QTest::addColumn<QStringList>("sets");
+  const QString g11Only = R"({"set": {"3.4.2.1.1.1": 0, "3.4.2.1.1.2": 1}})";
+  const QString both = "Warning: If you enable Multi-SSID,AP Mode will be Access Point!";
+  const int ok = int(QxPrompter::Button::Ok);
+  const int cancel = int(QxPrompter::Button::Cancel);
+
+  QTest::newRow("read with 11g on, OK: access point, its RTS threshold")
+      << g11Only << QStringList{} << ok << kApMode11g
+      << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=1", kVlanOff, "2.1.1.1.7.2=1", kRtsAccessPoint11g};
+  // Cancel keeps the mode: the band does not carry Multi-SSIDs.
+  QTest::newRow("read with 11g on, Cancel: Multi-SSID off")
+      << g11Only << QStringList{} << cancel << kApMode11g << QStringList{"3.4.2.1.1.1=0 3.4.2.1.1.2=0", kVlanOff};
+  QTest::newRow("both bands chosen, Cancel: 11a alone")
+      << kFactory << QStringList{"radio:RadioGroup1=Both"} << cancel << both
+      << QStringList{kStates11a, kVlanOff, "2.1.1.1.7.1=1"};
+  QTest::newRow("VLAN tagging chosen, Cancel: tagging off, 11a alone")
+      << kFactory << QStringList{"click:CHK_VLanState"} << cancel << both
+      << QStringList{kStates11a, kVlanOff, "2.1.1.1.7.1=1"};
+}
+
+void TestMultiSsidPage::forcingAccessPointModeAsks()
+{
+  QFETCH(QString, scenario);
+  QFETCH(QStringList, actions);
+  QFETCH(int, answer);
+  QFETCH(QString, question);
+  QFETCH(QStringList, sets);
+  PageFixture fx;
+  fx.prompter.queueAnswers({QxPrompter::Button(answer)});
+  auto page = openRead(fx, scenario);
+  QVERIFY2(page, qPrintable(fx.error()));
+  QCOMPARE(perform(*page, actions), QString());
+
+  // A question with OK and Cancel, asked once.
+  QCOMPARE(fx.messages(), QStringList({question}));
+  QCOMPARE(fx.prompter.shown.last().buttons, QxPrompter::Buttons::OkCancel);
+  const int mark = fx.sim.mark();
+  click(*page, "SaveButton");
+  QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(describeSets(fx.sim.setsSince(mark)), sets);
+  QCOMPARE(fx.messages(), QStringList({question}));
+}
+
+void TestMultiSsidPage::securityAsTheDeviceHoldsIt_data()
+{
+  // Multi-SSID 1 of 11a ("Guest-5G") with the security of the scenario; the
+  // primary SSID is on Open System, so the page offers the restricted list.
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<QString>("shown");
+  // Empty: the page can edit the method; else the status text that says it cannot.
+  QTest::addColumn<QString>("kept");
+  QTest::addColumn<QString>("row");
+
+  const QString onlyItsSsid = "3.4.3.1.2.1.2=1 3.4.3.1.3.1.2=Guest-5G 3.4.3.1.12.1.2=0";
+  const auto kept = [](const QString& method) {
+    return QStringLiteral("This page cannot change the security \"%1\" of this SSID: Apply keeps it.").arg(method);
+  };
+  QTest::newRow("Open System / Shared Key")
+      << R"({"set": {"3.4.3.1.4.1.2": 3}})" << "Open System / Shared Key" << kept("Open System / Shared Key")
+      << onlyItsSsid;
+  QTest::newRow("802.1x") << R"({"set": {"3.4.3.1.4.1.2": 10}})" << "802.1x" << kept("802.1x") << onlyItsSsid;
+  // The restricted list offers no Enterprise method: the one the device
+  // holds is shown, and kept.
+  QTest::newRow("WPA2-Enterprise beside an Open System primary")
+      << R"({"set": {"3.4.3.1.4.1.2": 6}})" << "WPA2-Enterprise" << kept("WPA2-Enterprise") << onlyItsSsid;
+  // Encryption off shows "None"; the method the device keeps with it stays.
+  QTest::newRow("None, WPA-Personal kept without encryption")
+      << R"({"set": {"3.4.3.1.5.1.2": 0}})" << "None" << ""
+      << "3.4.3.1.2.1.2=1 3.4.3.1.3.1.2=Guest-5G 3.4.3.1.4.1.2=5 3.4.3.1.5.1.2=0 3.4.3.1.12.1.2=0";
+}
+
+void TestMultiSsidPage::securityAsTheDeviceHoldsIt()
+{
+  QFETCH(QString, scenario);
+  QFETCH(QString, shown);
+  QFETCH(QString, kept);
+  QFETCH(QString, row);
+  PageFixture fx;
+  auto page = openRead(fx, scenario);
+  QVERIFY2(page, qPrintable(fx.error()));
+
+  QCOMPARE(perform(*page, {kPickGuest5G}), QString());
+  QCOMPARE(text(*page, "SecurityComboTmp"), shown);
+  if (!kept.isEmpty()) {
+    QCOMPARE(status(*page, "MuStatusBar"), kept);
+    // Its settings are not edited here.
+    QVERIFY(!isEnabled(*page, "Ed_PassPhrase"));
+    QVERIFY(!isEnabled(*page, "KeyValEdit"));
+  }
+
+  const int mark = fx.sim.mark();
+  click(*page, "SaveButton");
+  QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(fx.messages(), QStringList());
+  QCOMPARE(describeSets(fx.sim.setsSince(mark)), QStringList({kStates11a, kVlanOff, row, "2.1.1.1.7.1=1"}));
+  // The row reads back as the device held it.
+  QCOMPARE(text(*page, "SecurityComboTmp"), shown);
 }
 
 void TestMultiSsidPage::refusedEntryWritesNothing_data()
@@ -394,8 +513,11 @@ void TestMultiSsidPage::refusedEntryWritesNothing_data()
   QTest::newRow("RADIUS server unset")
       << R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1}})"
       << QStringList{kPickGuest5G, "choose:SecurityCombo=WPA-Enterprise"}
-      // The server is shown, not edited, on this page: the focus stays.
-      << "Error: The Radius server's IP is illegal." << "SaveButton";
+      // The server is shown, not edited, on this page: the focus stays, and
+      // the message says where it is changed.
+      << "Error: The Radius server's IP is illegal.\nThe RADIUS server and the Group Key Update Interval are changed "
+         "in Basic > Wireless."
+      << "SaveButton";
 }
 
 void TestMultiSsidPage::refusedEntryWritesNothing()
@@ -606,4 +728,98 @@ void TestMultiSsidPage::failedWriteStopsTheWritesAfterIt()
 }
 
 QTEST_MAIN(TestMultiSsidPage)
+void TestMultiSsidPage::unchangedApplyWritesBackWhatTheDeviceHeld_data()
+{
+  // Values at the edges of what the device's objects take; the steps choose
+  // the SSID shown, nothing is edited. `changes`: the writes that differ
+  // from what the device held, each with the reason it is right.
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<QStringList>("steps");
+  QTest::addColumn<QStringList>("changes");
+  // Values the device holds that the page's checks refuse: Apply shows this
+  // message and writes nothing at all, not even the band states.
+  QTest::addColumn<QString>("refusal");
+
+  const QString ssid = "Café-Ü" + QString(26, 'x');
+  const QString passPhrase = "Passwört-ß" + QString(53, 'p');
+  const QString secret = "Geheimnis-äöü" + QString(51, 's');
+  QTest::newRow("primary SSID") << kFactory << QStringList{} << QStringList{} << QString();
+  QTest::newRow("32-byte Latin-1 SSID, WPA-Personal, 63 characters, TKIP")
+      << QString(R"({"set": {"3.4.3.1.3.1.2": "%1", "3.4.3.1.10.1.2": "%2", "3.4.3.1.9.1.2": 3,
+                     "2.1.1.1.14.1": 9999999}})")
+             .arg(ssid, passPhrase)
+      << QStringList{"row:MulSSIDListView=Multi-SSID1|" + ssid} << QStringList{} << QString();
+  QTest::newRow("WPA-Auto-Personal, 8 characters, interval 300")
+      << R"({"set": {"3.4.3.1.4.1.2": 9, "3.4.3.1.10.1.2": "12345678", "3.4.3.1.9.1.2": 1, "2.1.1.1.14.1": 300}})"
+      << QStringList{kPickGuest5G} << QStringList{} << QString();
+  QTest::newRow("Shared Key, 152-bit hex key in capitals, slot 4")
+      << R"({"set": {"3.4.3.1.6.1.3": 4, "3.4.3.1.7.1.3": "0123456789ABCDEF0123456789ABCDEF"}})"
+      << QStringList{kPickLab5G} << QStringList{} << QString();
+  QTest::newRow("Open System, 128-bit ASCII key of Latin-1 letters")
+      << R"({"set": {"3.4.3.1.4.1.3": 1, "3.4.3.1.6.1.3": 4, "3.4.3.1.11.1.3": 1,
+                     "3.4.3.1.7.1.3": "436166e92dfc6e69636f646521"}})"
+      << QStringList{kPickLab5G} << QStringList{} << QString();
+  // WPA on Multi-SSID 1 holds key slots 2 and 3: a WEP SSID the device keeps
+  // on slot 2 is offered slots 1 and 4 and is written on the first of them.
+  QTest::newRow("Shared Key on a slot WPA holds")
+      << kFactory << QStringList{kPickLab5G} << QStringList{"3.4.3.1.6.1.3: held 2, written 1"} << QString();
+  QTest::newRow("WPA-Enterprise beside an Enterprise primary, 64-byte RADIUS secret")
+      << QString(R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1, "2.1.4.0": "10.0.0.5", "2.1.5.0": 65535,
+                     "2.1.6.0": "%1", "3.4.3.1.4.1.2": 4, "3.4.3.1.9.1.2": 1}})")
+             .arg(secret)
+      << QStringList{kPickGuest5G} << QStringList{} << QString();
+  QTest::newRow("Open System / Shared Key, kept")
+      << R"({"set": {"3.4.3.1.4.1.2": 3}})" << QStringList{kPickGuest5G} << QStringList{} << QString();
+  QTest::newRow("802.1x, kept") << R"({"set": {"3.4.3.1.4.1.2": 10}})" << QStringList{kPickGuest5G} << QStringList{} << QString();
+  QTest::newRow("WPA2-Enterprise beside an Open System primary, kept")
+      << R"({"set": {"3.4.3.1.4.1.2": 6}})" << QStringList{kPickGuest5G} << QStringList{} << QString();
+  QTest::newRow("encryption off with WPA-Personal held")
+      << R"({"set": {"3.4.3.1.5.1.2": 0}})" << QStringList{kPickGuest5G} << QStringList{} << QString();
+  QTest::newRow("VLAN tagging on both bands, tag 4094")
+      << R"({"set": {"3.4.1.1.1.1": 1, "3.4.2.1.1.2": 1, "2.1.1.1.7.2": 1, "3.4.3.1.8.1.2": 4094}})"
+      << QStringList{kPickGuest5G} << QStringList{} << QString();
+  // Apply on a Multi-SSID switches it on, whatever else it keeps.
+  QTest::newRow("Multi-SSID 3, switched off, chosen by its index")
+      << kFactory << QStringList{"choose:MSSIDIdxCombo=Multi-SSID 3"} << QStringList{"3.4.3.1.2.1.4: held 0, written 1"}
+      << QString();
+  // The device carries no Multi-SSID on a WDS band: confirmed, the band
+  // becomes an access point with an access point's RTS threshold.
+  QTest::newRow("Multi-SSID on the WDS band 11g")
+      << R"({"set": {"3.4.2.1.1.2": 1}})" << QStringList{}
+      << QStringList{"2.1.1.1.7.2: held 2, written 1", "3.1.1.9.2: never read, written 256"} << QString();
+  const QStringList multiSsid1{"choose:MSSIDIdxCombo=Multi-SSID 1"};
+  QTest::newRow("refused: pass phrase of 7")
+      << R"({"set": {"3.4.3.1.10.1.2": "1234567"}})" << multiSsid1 << QStringList{}
+      << "Error: The length of PassPhrase is between 8 and 63.";
+  // An empty SSID is not listed: Multi-SSID 1 is chosen by its index.
+  QTest::newRow("refused: SSID empty")
+      << R"({"set": {"3.4.3.1.3.1.2": ""}})" << multiSsid1 << QStringList{} << "Warning: Please input SSID!";
+  QTest::newRow("refused: Enterprise beside an Enterprise primary, no RADIUS server")
+      << R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1, "3.4.3.1.4.1.2": 4}})" << multiSsid1 << QStringList{}
+      << "Error: The Radius server's IP is illegal.\nThe RADIUS server and the Group Key Update Interval are changed "
+         "in Basic > Wireless.";
+}
+
+void TestMultiSsidPage::unchangedApplyWritesBackWhatTheDeviceHeld()
+{
+  QFETCH(QString, scenario);
+  QFETCH(QStringList, steps);
+  QFETCH(QStringList, changes);
+  QFETCH(QString, refusal);
+  PageFixture fx;
+  auto page = openRead(fx, scenario);
+  QVERIFY2(page, qPrintable(fx.error()));
+  QCOMPARE(perform(*page, steps), QString());
+  fx.prompter.clear();
+  const int mark = fx.sim.mark();
+  QCOMPARE(fx.changesOfClick(*page, "SaveButton").join("; "), changes.join("; "));
+  QVERIFY(page->settled());
+  if (refusal.isEmpty()) {
+    QVERIFY(!fx.sim.setsSince(mark).isEmpty());
+  } else {
+    QCOMPARE(fx.messages(), QStringList({refusal}));
+    QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+  }
+}
+
 #include "tst_multissidpage.moc"

@@ -106,6 +106,32 @@ QString noPartners(int band, int from)
   return partners.join(' ');
 }
 
+// The fixture's steps, and "keys:Name=text": typed key by key as a keyboard
+// does whose keys give characters beyond Latin-1 (the euro sign). Empty when
+// every step could be taken, else the step that could not.
+QString performSteps(QWidget& page, const QStringList& steps)
+{
+  for (const QString& step : steps) {
+    if (!step.startsWith("keys:")) {
+      const QString failed = perform(page, {step});
+      if (!failed.isEmpty())
+        return failed;
+      continue;
+    }
+    const QString what = step.section(':', 1);
+    const QString value = what.section('=', 1);
+    auto* edit = child<QLineEdit>(page, what.section('=', 0, 0));
+    if (!edit || !edit->isEnabled() || edit->isReadOnly())
+      return step;
+    edit->clear();
+    for (const QChar c : value)
+      QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    if (edit->text() != value)
+      return step;
+  }
+  return {};
+}
+
 }  // namespace
 
 class TestWirelessPage : public QObject {
@@ -115,6 +141,9 @@ private slots:
   void opensWithBothBands();
   void refusedEntrySendsNothing_data();
   void refusedEntrySendsNothing();
+  void applyWaitsForTheMultiSsidReads();
+  void failedMultiSsidReadKeepsApplyDisabled_data();
+  void failedMultiSsidReadKeepsApplyDisabled();
   void writesOfEachMethod_data();
   void writesOfEachMethod();
   void asciiKeys();
@@ -131,6 +160,8 @@ private slots:
   void failedWriteStopsTheLaterOnes();
   void closeWhileWriteOutstanding();
   void refreshShowsTheDevice();
+  void unchangedApplyWritesBackWhatTheDeviceHeld_data();
+  void unchangedApplyWritesBackWhatTheDeviceHeld();
 };
 
 void TestWirelessPage::opensWithBothBands()
@@ -250,6 +281,21 @@ void TestWirelessPage::refusedEntrySendsNothing_data()
                                             << QStringList{"choose:Ed_SecAuthaTemp=802.1x",
                                                            "type:Ed_8021xRadiusServa=10.0.0.5", "type:Ed_8021xRadiusPorta="}
                                             << "Error: Please input a number between 1 and 65535." << 0 << "";
+  // The device stores texts one byte a character. The bound edits take no
+  // other character, but the edits that mirror them do: a character beyond
+  // Latin-1 there is refused before the first write, so nothing is left half
+  // written.
+  const QString notByte = "Error: " + qap::texts::NotByteText;
+  QTest::newRow("Enterprise RADIUS secret beyond Latin-1")
+      << kBandGAccessPoint
+      << QStringList{"choose:Ed_SecAuthgTemp=WPA-Enterprise", "type:RadiusServerEdit_g=10.0.0.5",
+                     "keys:RadiusSecretEdit_g=geheim-€"}
+      << notByte << 1 << "";
+  QTest::newRow("802.1x RADIUS secret beyond Latin-1")
+      << kBandGAccessPoint
+      << QStringList{"choose:Ed_SecAuthgTemp=802.1x", "type:Ed_8021xRadiusServg=10.0.0.5",
+                     "keys:Ed_8021xRadiusSecrg=geheim-€"}
+      << notByte << 1 << "";
 }
 
 void TestWirelessPage::refusedEntrySendsNothing()
@@ -263,7 +309,7 @@ void TestWirelessPage::refusedEntrySendsNothing()
   QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
   auto page = fx.open<TFM_Wirless>();
   QVERIFY(page->settled());
-  QCOMPARE(perform(*page, steps), QString());
+  QCOMPARE(performSteps(*page, steps), QString());
   QCOMPARE(currentTab(*page), 0);
   const int mark = fx.sim.mark();
   click(*page, "Bt_Apply");
@@ -277,6 +323,48 @@ void TestWirelessPage::refusedEntrySendsNothing()
   QCOMPARE(status(*page), "");
 }
 
+void TestWirelessPage::applyWaitsForTheMultiSsidReads()
+{
+  // The SSID clash and the secondary SSIDs' consistency need the Multi-SSID
+  // state and table: Apply waits for them, then the clash is found.
+  PageFixture fx;
+  QVERIFY2(fx.start(R"({"answerDelays": {"3.4.2.1.1.1": 700}})"), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Wirless>(0);
+  QTRY_COMPARE(text(*page, "Ed_SSIDa"), "QAP-5100a");
+  QVERIFY(!page->settled());
+  QVERIFY(!isEnabled(*page, "Bt_Apply"));
+
+  QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(text(*page, "MSSIDaCoBox"), "Enable");
+  QVERIFY(isEnabled(*page, "Bt_Apply"));
+  QCOMPARE(perform(*page, {"type:Ed_SSIDa=Guest-5G"}), QString());
+  const int mark = fx.sim.mark();
+  click(*page, "Bt_Apply");
+  QCOMPARE(fx.messages(), QStringList({"Warning: The 11a Primary SSID's SSID is same as Multi-SSID 1"}));
+  QVERIFY(fx.sim.entriesSince(mark).isEmpty());
+}
+
+void TestWirelessPage::failedMultiSsidReadKeepsApplyDisabled_data()
+{
+  QTest::addColumn<QString>("scenario");
+  QTest::newRow("state of band g") << R"({"errors": {"3.4.2.1.1.2": 5}})";
+  QTest::newRow("table, in the middle of the walk") << R"({"errors": {"3.4.3.1.4.1.3": 5}})";
+}
+
+void TestWirelessPage::failedMultiSsidReadKeepsApplyDisabled()
+{
+  // Without the Multi-SSID settings the page cannot keep the secondary SSIDs
+  // consistent, so it writes nothing.
+  QFETCH(QString, scenario);
+  PageFixture fx;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Wirless>();
+  QVERIFY(page->settled());
+  QCOMPARE(text(*page, "Ed_SSIDa"), "QAP-5100a");
+  QVERIFY(!isEnabled(*page, "Bt_Apply"));
+  QVERIFY(setsOf(fx.sim.journal()).isEmpty());
+}
+
 void TestWirelessPage::writesOfEachMethod_data()
 {
   QTest::addColumn<QString>("scenario");
@@ -287,8 +375,10 @@ void TestWirelessPage::writesOfEachMethod_data()
   const QString general = "2.1.1.1.1.1=QAP-5100a 2.1.1.1.2.1=1 2.1.1.1.3.1=52 2.1.1.1.7.1=1 ";
   const QString radius = "2.1.4.0=10.0.0.5 2.1.5.0=1812 2.1.6.0=";
   // A secondary SSID of band a is on "Shared Key" with key 2: WPA needs that slot.
+  // Nothing changes the WEP SSIDs on key slots 2 and 3.
   const QString slotsTaken = "Warning: WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 "
-                             "and 3 will be set to no security.";
+                             "or 3 keeps its settings, but its key will not work: choose key 1 or 4 for it on the "
+                             "Multi-SSID page.";
 
   QTest::newRow("Open System, encryption off")
       << kBandGAccessPoint << QStringList{}
@@ -340,10 +430,10 @@ void TestWirelessPage::writesOfEachMethod_data()
       << R"({"set": {"2.1.1.1.7.2": 1, "2.1.2.1.2.1.1": "0011A0FF0102", "2.1.2.1.2.1.2": "0011A0FF0102"}})"
       << QStringList{} << general + "2.1.1.1.8.1=1 2.1.1.1.9.1=0 2.1.1.1.10.1=1 2.1.1.1.11.1=2 2.1.1.1.16.1=0"
       << QStringList{} << QStringList{};
-  // A device channel missing from the list gives way to the list's first.
+  // A device channel missing from the list is written back as it was.
   QTest::newRow("channel not in the list")
       << R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.4.1": "36 40"}})" << QStringList{}
-      << "2.1.1.1.1.1=QAP-5100a 2.1.1.1.2.1=1 2.1.1.1.3.1=36 2.1.1.1.7.1=1 2.1.1.1.8.1=1 2.1.1.1.9.1=0 "
+      << "2.1.1.1.1.1=QAP-5100a 2.1.1.1.2.1=1 2.1.1.1.3.1=52 2.1.1.1.7.1=1 2.1.1.1.8.1=1 2.1.1.1.9.1=0 "
          "2.1.1.1.10.1=1 2.1.1.1.11.1=2 2.1.1.1.16.1=0"
       << QStringList{} << QStringList{};
   // A WDS bridge has no RADIUS server: a band left on it is written as Open System.
@@ -537,8 +627,10 @@ void TestWirelessPage::secondarySsidsFollowThePrimary_data()
   QTest::addColumn<QStringList>("steps");
   QTest::addColumn<QStringList>("secondaryWrites");
   QTest::addColumn<QStringList>("messages");
+  // Nothing changes the WEP SSIDs on key slots 2 and 3.
   const QString slotsTaken = "Warning: WPA or PSK will use key slot 2 and 3.\nOther Multiple SSID which uses WEP key 2 "
-                             "and 3 will be set to no security.";
+                             "or 3 keeps its settings, but its key will not work: choose key 1 or 4 for it on the "
+                             "Multi-SSID page.";
   // Band a's secondary SSIDs: 2 on WPA-Personal, 3 on Shared Key with key slot 2.
   QTest::newRow("Enterprise secondary loses its server")
       << R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.8.1": 4, "2.1.1.1.9.1": 1, "2.1.4.0": "10.0.0.5", "3.4.3.1.4.1.2": 4}})"
@@ -774,4 +866,124 @@ void TestWirelessPage::refreshShowsTheDevice()
 }
 
 QTEST_MAIN(TestWirelessPage)
+void TestWirelessPage::unchangedApplyWritesBackWhatTheDeviceHeld_data()
+{
+  // Values at the edges of what the device's objects take; band g is a WDS
+  // bridge unless the scenario says otherwise. `changes`: the writes that
+  // differ from what the device held, each with the reason it is right.
+  QTest::addColumn<QString>("scenario");
+  QTest::addColumn<QStringList>("changes");
+  // Values the device holds that the page's checks refuse: Apply shows this
+  // message and writes nothing, not even what passed.
+  QTest::addColumn<QString>("refusal");
+  // A WDS bridge works on a fixed channel: the mode rule shows band g's auto
+  // channel scan off, and the band is written as shown.
+  const QString wdsScanOff = "2.1.1.1.16.2: held 1, written 0";
+
+  const QString ssidA = "Café-Ü" + QString(26, 'x');
+  const QString ssidG = QString(31, 'y') + "ÿ";
+  const QString passPhrase = "Passwört-ß" + QString(53, 'p');
+  const QString secret = "Geheimnis-äöü" + QString(51, 's');
+  QTest::newRow("32-byte Latin-1 SSIDs, 63-character pass phrase")
+      << QString(R"({"set": {"2.1.1.1.1.1": "%1", "2.1.1.1.1.2": "%2", "2.1.1.1.12.2": "%3",
+                     "2.1.1.1.14.2": 9999999, "2.1.6.0": "%4"}})")
+             .arg(ssidA, ssidG, passPhrase, secret)
+      << QStringList{wdsScanOff} << QString();
+  QTest::newRow("WPA2-Enterprise, 64-byte RADIUS secret, port 65535")
+      << QString(R"({"set": {"2.1.1.1.8.1": 6, "2.1.1.1.9.1": 1, "2.1.1.1.13.1": 2, "2.1.1.1.14.1": 300,
+                     "2.1.4.0": "10.0.0.5", "2.1.5.0": 65535, "2.1.6.0": "%1"}})")
+             .arg(secret)
+      << QStringList{wdsScanOff} << QString();
+  QTest::newRow("WPA-Enterprise and WPA-Auto-Enterprise")
+      << QString(R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.8.1": 4, "2.1.1.1.9.1": 1, "2.1.1.1.13.1": 3,
+                     "2.1.1.1.8.2": 8, "2.1.1.1.9.2": 1, "2.1.1.1.13.2": 1,
+                     "2.1.4.0": "192.168.254.254", "2.1.5.0": 1, "2.1.6.0": ""}})")
+      << QStringList{} << QString();
+  QTest::newRow("WPA-Personal and WPA-Auto-Personal, TKIP, 8 characters")
+      << R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.8.1": 5, "2.1.1.1.9.1": 1, "2.1.1.1.12.1": "12345678",
+                     "2.1.1.1.13.1": 3, "2.1.1.1.8.2": 9, "2.1.1.1.9.2": 1, "2.1.1.1.13.2": 3}})"
+      << QStringList{} << QString();
+  // Keys of each size in hex; band a's secondary SSIDs keep WPA in slots 2 and 3.
+  QTest::newRow("Shared Key, 152-bit hex key in slot 4, 128 bits in slot 2")
+      << R"({"set": {"2.1.1.1.8.1": 2, "2.1.1.1.9.1": 1, "2.1.1.1.10.1": 4,
+                     "2.1.3.1.2.1.4": "0123456789abcdef0123456789abcdef"}})"
+      << QStringList{wdsScanOff} << QString();
+  QTest::newRow("Open System, 64-bit hex key in capitals")
+      << R"({"set": {"3.4.2.1.1.1": 0, "2.1.1.1.7.2": 1, "2.1.1.1.9.1": 1, "2.1.1.1.10.1": 3,
+                     "2.1.3.1.2.1.3": "ABCDEF0123"}})"
+      << QStringList{} << QString();
+  QTest::newRow("Open System / Shared Key, 128-bit ASCII key of Latin-1 letters")
+      << R"({"set": {"3.4.2.1.1.1": 0, "2.1.1.1.7.2": 1, "2.1.1.1.8.1": 3, "2.1.1.1.9.1": 1, "2.1.1.1.11.1": 1,
+                     "2.1.1.1.10.1": 2, "2.1.3.1.2.1.2": "436166e92dfc6e69636f646521"}})"
+      << QStringList{} << QString();
+  QTest::newRow("802.1x, static 152-bit key in slot 4")
+      << R"({"set": {"2.1.1.1.8.1": 10, "2.1.1.1.9.1": 1, "2.1.1.1.15.1": 0, "2.1.1.1.10.1": 4,
+                     "2.1.1.1.13.1": 4, "2.1.3.1.2.1.4": "0123456789abcdef0123456789abcdef",
+                     "2.1.4.0": "10.0.0.5"}})"
+      << QStringList{wdsScanOff} << QString();
+  QTest::newRow("802.1x, dynamic keys, encryption off")
+      << R"({"set": {"2.1.1.1.8.1": 10, "2.1.1.1.9.1": 0, "2.1.1.1.15.1": 1, "2.1.1.1.13.1": 4,
+                     "2.1.4.0": "10.0.0.5"}})"
+      << QStringList{wdsScanOff} << QString();
+  // Dynamic 802.1x keys live in key slot 1: the valid key is written as the first.
+  QTest::newRow("802.1x, dynamic keys, valid key 4")
+      << R"({"set": {"2.1.1.1.7.2": 1, "3.4.2.1.1.1": 0, "2.1.1.1.8.1": 10, "2.1.1.1.9.1": 1, "2.1.1.1.15.1": 1,
+                     "2.1.1.1.10.1": 4, "2.1.1.1.13.1": 4, "2.1.4.0": "10.0.0.5"}})"
+      << QStringList{"2.1.1.1.10.1: held 4, written 1"} << QString();
+  // A WPA method always encrypts: a band the device keeps on WPA-Personal
+  // with encryption off is written with it on.
+  QTest::newRow("WPA-Personal with encryption off")
+      << R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.8.1": 5, "2.1.1.1.9.1": 0, "2.1.1.1.12.1": "12345678"}})"
+      << QStringList{"2.1.1.1.9.1: held 0, written 1"} << QString();
+  // The device's channel is kept when its list does not name it; auto scan on.
+  QTest::newRow("channels outside the lists, auto scan")
+      << R"({"set": {"2.1.1.1.4.1": "36 40 44", "2.1.1.1.16.1": 1, "2.1.1.1.6.2": "1 11"}})" << QStringList{wdsScanOff} << QString();
+  QTest::newRow("WDS with every partner slot filled")
+      << R"({"set": {"2.1.1.1.7.2": 3, "2.1.2.1.2.2.2": "0011A0FF0202", "2.1.2.1.2.2.4": "0011A0FF0204",
+                     "2.1.2.1.2.2.5": "FFFFFFFFFFFE", "2.1.2.1.2.2.6": "0011A0FF0206", "2.1.2.1.2.2.7": "0011A0FF0207",
+                     "2.1.2.1.2.2.8": "0011A0FF0208"}})"
+      << QStringList{wdsScanOff} << QString();
+  // The secondary SSIDs keep what the device holds while the primary's method
+  // and keys stay as they were read.
+  QTest::newRow("Open System primary beside a WPA-Enterprise secondary")
+      << R"({"set": {"2.1.1.1.7.2": 1, "3.4.3.1.4.1.2": 4}})" << QStringList{} << QString();
+  QTest::newRow("802.1x dynamic primary beside a Shared Key secondary on key 1")
+      << R"({"set": {"2.1.1.1.7.2": 1, "2.1.1.1.8.1": 10, "2.1.1.1.9.1": 1, "2.1.1.1.15.1": 1,
+                     "2.1.1.1.13.1": 4, "2.1.4.0": "10.0.0.5", "3.4.3.1.6.1.3": 1}})"
+      << QStringList{} << QString();
+  QTest::newRow("refused: WDS without a first partner")
+      << R"({"set": {"2.1.2.1.2.2.1": "000000000000"}})" << QStringList{}
+      << "Warning: Please input MAC address in first blank space!";
+  QTest::newRow("refused: WEP key of 9 digits")
+      << R"({"set": {"3.4.2.1.1.1": 0, "2.1.1.1.7.2": 1, "2.1.1.1.9.1": 1, "2.1.3.1.2.1.1": "0a1b2c3d4"}})"
+      << QStringList{} << "Warning: The Length of the 1st key in IEEE802.11a must be 10!";
+  QTest::newRow("refused: pass phrase of 7 on band g")
+      << R"({"set": {"2.1.1.1.12.2": "1234567"}})" << QStringList{}
+      << "Error: The length of 802.11g PassPhrase is between 8 and 63.";
+  QTest::newRow("refused: Enterprise without a RADIUS server")
+      << R"({"set": {"2.1.1.1.8.1": 4, "2.1.1.1.9.1": 1, "2.1.4.0": "0.0.0.0"}})" << QStringList{}
+      << "Error: The Radius server's IP is illegal.";
+}
+
+void TestWirelessPage::unchangedApplyWritesBackWhatTheDeviceHeld()
+{
+  QFETCH(QString, scenario);
+  QFETCH(QStringList, changes);
+  QFETCH(QString, refusal);
+  PageFixture fx;
+  QVERIFY2(fx.start(scenario), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Wirless>();
+  QVERIFY(page->settled());
+  QVERIFY(isEnabled(*page, "Bt_Apply"));
+  const int mark = fx.sim.mark();
+  QCOMPARE(fx.changesOfClick(*page, "Bt_Apply").join("; "), changes.join("; "));
+  if (!refusal.isEmpty()) {
+    QCOMPARE(fx.messages(), QStringList({refusal}));
+    QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+    return;
+  }
+  QCOMPARE(status(*page), "Setting Success!");
+  QVERIFY(!fx.sim.setsSince(mark).isEmpty());
+}
+
 #include "tst_wirelesspage.moc"

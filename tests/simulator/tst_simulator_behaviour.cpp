@@ -106,6 +106,9 @@ void TestSimulatorBehaviour::refusedWritesChangeNothing_data()
     QTest::newRow("v1: beacon interval above range") << "1" << "mordant" << at("3.1.1.6.1") << "i" << "1001" << "badValue";
     QTest::newRow("channel not in the band's list") << "2c" << "mordant" << at("2.1.1.1.3.2") << "i" << "14" << "wrongValue";
     QTest::newRow("SSID of 33 characters") << "2c" << "mordant" << at("2.1.1.1.1.1") << "s" << QString(33, QLatin1Char('x')) << "wrongLength";
+    // a WEP key has the length of one of the key sizes: 10, 26 or 32 digits
+    QTest::newRow("WEP key of 12 digits") << "2c" << "mordant" << at("2.1.3.1.2.1.3") << "s" << "0a1b2c3d4e5f" << "wrongLength";
+    QTest::newRow("Multi-SSID key of 25 digits") << "2c" << "mordant" << at("3.4.3.1.7.1.3") << "s" << QString(25, QLatin1Char('a')) << "wrongLength";
     QTest::newRow("WEP key with a non-hex digit") << "2c" << "mordant" << at("2.1.3.1.2.1.3") << "s" << "0a1b2c3d4g" << "wrongValue";
     QTest::newRow("subnet mask with a hole") << "2c" << "mordant" << at("2.2.3.0") << "a" << "255.0.255.0" << "wrongValue";
     QTest::newRow("MAC address of 5 bytes") << "2c" << "mordant" << at("3.2.1.2.1.2.2") << "x" << "0011A0FF01" << "wrongLength";

@@ -56,6 +56,20 @@ bool PageFixture::start(const SimulatorFixture::Options& options)
     return true;
 }
 
+QStringList PageFixture::changesOfClick(QxPage& page, const QString& button)
+{
+    const QList<JournalEntry> read = sim.journal();
+    const int mark = sim.mark();
+    click(page, button);
+    waitUntilSettled(page);
+    const QList<JournalEntry> written = sim.entriesSince(mark);
+    QStringList changes = changedByWrites(read, written);
+    for (const JournalEntry& set : setsOf(written))
+        if (set.errorStatus != 0)
+            changes << QStringLiteral("refused: %1 error %2").arg(oidsOf(set).join(QLatin1Char(' '))).arg(set.errorStatus);
+    return changes;
+}
+
 bool waitUntilSettled(const QxPage& page, int ms)
 {
     return QTest::qWaitFor([&page] { return page.settled(); }, ms);

@@ -67,6 +67,13 @@ public:
 
     // "caption: text" of every message box shown, in order.
     QStringList messages() const;
+
+    // Clicks the page's button, waits until the page has settled and lists
+    // what its writes changed on the device (changedByWrites against all
+    // the answers before the click), then "refused: OID error N" for every
+    // SET the device refused. Empty: the click wrote back exactly what the
+    // device held, or nothing.
+    QStringList changesOfClick(QxPage& page, const QString& button);
 };
 
 // The text a control shows: an edit's or label's text, a combo box's current
