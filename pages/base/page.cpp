@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "mainwindowaccess.h"
+#include "pagelayout.h"
 #include "pagelog.h"
 #include "pagetexts.h"
 #include "prompter.h"
@@ -91,6 +92,11 @@ void QxPage::setUpPage(QStatusBar* statusBar, std::vector<QWidget*> writingContr
   statusBar_ = statusBar;
   writingControls_.assign(writingControls.begin(), writingControls.end());
   updateWritingControls();
+  qap::scrollPageBody(this);
+  qap::sizeTabsToCurrent(this, [this] {
+    if (shown_)
+      refitWindow();
+  });
 }
 
 void QxPage::setIdleControls(std::vector<QWidget*> controls)
@@ -688,7 +694,7 @@ void QxPage::showEvent(QShowEvent* event)
 {
   if (!shown_) {
     shown_ = true;
-    setFixedSize(size().expandedTo(sizeHint()));
+    setFixedSize(qap::fitToScreen(this, size().expandedTo(sizeHint())));
     qap::centreOnMainWindow(this);
   }
   QDialog::showEvent(event);
@@ -696,8 +702,9 @@ void QxPage::showEvent(QShowEvent* event)
 
 void QxPage::refitWindow()
 {
+  qap::invalidateLayouts(this);
   if (layout())
     layout()->activate();
-  setFixedSize(sizeHint());
+  setFixedSize(qap::fitToScreen(this, sizeHint()));
   qap::keepOnScreen(this);
 }

@@ -1,0 +1,161 @@
+// Every page of the menu on a 1366 x 768 laptop screen. At 100 % the page and
+// its buttons fit in the 700 pixels left below the desktop's panels; at 200 %
+// (built with PAGE_SCALE=2) the page is no taller than the screen and every
+// button it shows can be reached, by scrolling the page's body where needed.
+#include "page.h"
+#include "pagefixture.h"
+#include "pagelibraries.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifndef PAGE_SCALE
+#define PAGE_SCALE 1
+#endif
+
+using namespace qaptest;
+
+namespace {
+
+// The height at 100 % left to a window on the laptop screen.
+constexpr int LaptopPageHeight = 700;
+
+// The buttons of the page a person can see (not those the page hides).
+QList<QPushButton*> shownButtons(QWidget& page)
+{
+  QList<QPushButton*> shown;
+  for (QPushButton* button : page.findChildren<QPushButton*>())
+    if (button->isVisibleTo(&page))
+      shown.append(button);
+  return shown;
+}
+
+// Brings the widget into view the way a person scrolls to it, then says
+// whether all of it lies inside the page's window.
+bool reachable(QWidget& page, QWidget* widget)
+{
+  for (QWidget* up = widget->parentWidget(); up && up != &page; up = up->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(widget))
+      area->ensureWidgetVisible(widget, 0, 0);
+  QCoreApplication::processEvents();
+  const QRect inPage(widget->mapTo(&page, QPoint(0, 0)), widget->size());
+  QRect visible = page.rect();
+  // Clipped by every scroll area's viewport on the way up.
+  for (QWidget* up = widget->parentWidget(); up && up != &page; up = up->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(up))
+      visible &= QRect(area->viewport()->mapTo(&page, QPoint(0, 0)), area->viewport()->size());
+  return visible.contains(inPage);
+}
+
+}  // namespace
+
+class TestPageSizes : public QObject {
+  Q_OBJECT
+
+private slots:
+  void initTestCase();
+  void pageFits_data();
+  void pageFits();
+
+private:
+  SimulatorFixture sim_;
+};
+
+void TestPageSizes::initTestCase()
+{
+  ensureSession();
+  const quint16 tftpPort = freeUdpPort();
+  qputenv("QAP5100_TFTP_PORT", QByteArray::number(tftpPort));
+  SimulatorFixture::Options options;
+  options.tftpPort = tftpPort;
+  QVERIFY2(sim_.start(options), qPrintable(sim_.error()));
+  pointSessionAt(sim_);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  QCOMPARE(screen->devicePixelRatio(), qreal(PAGE_SCALE));
+  QCOMPARE(screen->geometry().height() * PAGE_SCALE, 768);
+}
+
+void TestPageSizes::pageFits_data()
+{
+  QTest::addColumn<int>("entry");
+  QTest::addColumn<QStringList>("steps");
+  const qap::PageEntries pages = qap::pageLibraries();
+  QVERIFY(pages.size() >= 20);
+  for (int i = 0; i < int(pages.size()); ++i)
+    QTest::newRow(pages[i].caption) << i << QStringList();
+  // The tallest layouts: the bridge's groups shown on one band, the other tab.
+  QTest::newRow("Wireless, WDS with AP") << -1 << QStringList{"choose:ED_APModeComboBox=WDS with AP"};
+  QTest::newRow("Wireless, 802.11g tab") << -1 << QStringList{"key:PC_Wirless=Ctrl+PageDown"};
+}
+
+void TestPageSizes::pageFits()
+{
+  QFETCH(int, entry);
+  QFETCH(QStringList, steps);
+  QxScriptedPrompter prompter;
+  const qap::PageEntries pages = qap::pageLibraries();
+  const qap::PageEntry* row = nullptr;
+  for (const qap::PageEntry& candidate : pages)
+    if (entry >= 0 ? &candidate == &pages[entry] : QLatin1String(candidate.action) == QLatin1String("bWireless1"))
+      row = &candidate;
+  QVERIFY(row);
+  std::unique_ptr<QDialog> dialog = row->create(nullptr);
+  auto* page = qobject_cast<QxPage*>(dialog.get());
+  QVERIFY(page);
+  page->show();
+  QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(perform(*page, steps), QString());
+  QVERIFY(waitUntilSettled(*page));
+  QCoreApplication::processEvents();
+
+  const QRect available = page->screen()->availableGeometry();
+  if (qEnvironmentVariableIsSet("DUMP")) {
+    std::function<void(QWidget*, int)> dump = [&](QWidget* w, int depth) {
+      if (depth > 6) return;
+      qDebug().noquote() << QString(depth * 2, ' ') << w->metaObject()->className() << w->objectName() << w->isVisibleTo(page) << w->isHidden() << w->hasHeightForWidth() << w->heightForWidth(400) << w->sizePolicy() << w->sizeHint() << w->minimumSizeHint() << w->size();
+      for (QObject* c : w->children()) if (auto* cw = qobject_cast<QWidget*>(c)) dump(cw, depth + 1);
+    };
+    dump(page, 0);
+  }
+  if (PAGE_SCALE == 1) {
+    QVERIFY2(page->height() <= LaptopPageHeight,
+             qPrintable(QStringLiteral("%1 is %2 pixels tall").arg(page->objectName()).arg(page->height())));
+    QVERIFY2(page->sizeHint().height() <= LaptopPageHeight,
+             qPrintable(QStringLiteral("%1 asks for %2 pixels").arg(page->objectName()).arg(page->sizeHint().height())));
+  } else {
+    QVERIFY2(page->height() <= available.height(),
+             qPrintable(QStringLiteral("%1 is %2 of %3 pixels tall").arg(page->objectName())
+                            .arg(page->height()).arg(available.height())));
+  }
+  QVERIFY(page->width() <= available.width());
+  const QList<QPushButton*> buttons = shownButtons(*page);
+  for (QPushButton* button : buttons)
+    QVERIFY2(reachable(*page, button), qPrintable(button->objectName() + " cannot be reached"));
+  page->close();
+  QTRY_VERIFY(page->isHidden());
+}
+
+int main(int argc, char** argv)
+{
+  // A 1366 x 768 screen of 96 dpi, scaled as the desktop says.
+  QTemporaryDir folder;
+  const QString config = folder.filePath(QStringLiteral("screen.json"));
+  QFile file(config);
+  if (!file.open(QIODevice::WriteOnly))
+    return 2;
+  file.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
+                "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  file.close();
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+  qputenv("QT_SCALE_FACTOR", QByteArray::number(PAGE_SCALE));
+  QApplication app(argc, argv);
+  TestPageSizes test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_pagesizes.moc"
