@@ -92,7 +92,6 @@ void QxPage::setUpPage(QStatusBar* statusBar, std::vector<QWidget*> writingContr
   statusBar_ = statusBar;
   writingControls_.assign(writingControls.begin(), writingControls.end());
   updateWritingControls();
-  qap::scrollPageBody(this);
   qap::sizeTabsToCurrent(this, [this] {
     if (shown_)
       refitWindow();
@@ -689,6 +688,15 @@ void QxPage::stopTimers()
 }
 
 // ---- size and place ------------------------------------------------------------
+
+void QxPage::setVisible(bool visible)
+{
+  // The page's constructor has hidden what it keeps hidden: the fields go
+  // into their scroll area before anything of the page shows.
+  if (visible && !shown_)
+    qap::scrollPageBody(this);
+  QDialog::setVisible(visible);
+}
 
 void QxPage::showEvent(QShowEvent* event)
 {

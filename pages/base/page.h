@@ -54,6 +54,9 @@ public:
 
   // The close rule, then: timers stopped, window closed, bindings released.
   void done(int result) final;
+  // Before the first show the page's fields go into a scroll area above
+  // its buttons (see pagelayout.h).
+  void setVisible(bool visible) override;
 
   // A request of the page is outstanding, the page reads, or a hold lasts.
   bool busy() const;
