@@ -6,7 +6,10 @@
 #include "pagefixture.h"
 #include "pagelibraries.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -25,30 +28,45 @@ namespace {
 // The height at 100 % left to a window on the laptop screen.
 constexpr int LaptopPageHeight = 700;
 
-// The buttons of the page a person can see (not those the page hides).
-QList<QPushButton*> shownButtons(QWidget& page)
+// The controls of the page a person can see (not those the page hides).
+QList<QWidget*> shownControls(QWidget& page)
 {
-  QList<QPushButton*> shown;
-  for (QPushButton* button : page.findChildren<QPushButton*>())
-    if (button->isVisibleTo(&page))
-      shown.append(button);
+  QList<QWidget*> shown;
+  for (QWidget* widget : page.findChildren<QWidget*>()) {
+    const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
+                         qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget);
+    if (control && widget->isVisibleTo(&page) && !qobject_cast<QAbstractButton*>(widget->parentWidget()))
+      shown.append(widget);
+  }
   return shown;
+}
+
+// Scrolls the least that brings all of the rectangle into view.
+void scrollTo(QScrollBar* bar, int start, int length, int page)
+{
+  if (start + length > bar->value() + page)
+    bar->setValue(start + length - page);
+  if (start < bar->value())
+    bar->setValue(start);
 }
 
 // Brings the widget into view the way a person scrolls to it, then says
 // whether all of it lies inside the page's window.
 bool reachable(QWidget& page, QWidget* widget)
 {
-  for (QWidget* up = widget->parentWidget(); up && up != &page; up = up->parentWidget())
-    if (auto* area = qobject_cast<QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(widget))
-      area->ensureWidgetVisible(widget, 0, 0);
+  QRect visible = page.rect();
+  for (QWidget* up = widget->parentWidget(); up && up != &page; up = up->parentWidget()) {
+    auto* area = qobject_cast<QScrollArea*>(up);
+    if (!area || !area->widget() || !area->widget()->isAncestorOf(widget))
+      continue;
+    const QRect inBody(widget->mapTo(area->widget(), QPoint(0, 0)), widget->size());
+    const QSize view = area->viewport()->size();
+    scrollTo(area->verticalScrollBar(), inBody.y(), inBody.height(), view.height());
+    scrollTo(area->horizontalScrollBar(), inBody.x(), inBody.width(), view.width());
+    visible &= QRect(area->viewport()->mapTo(&page, QPoint(0, 0)), view);
+  }
   QCoreApplication::processEvents();
   const QRect inPage(widget->mapTo(&page, QPoint(0, 0)), widget->size());
-  QRect visible = page.rect();
-  // Clipped by every scroll area's viewport on the way up.
-  for (QWidget* up = widget->parentWidget(); up && up != &page; up = up->parentWidget())
-    if (auto* area = qobject_cast<QScrollArea*>(up))
-      visible &= QRect(area->viewport()->mapTo(&page, QPoint(0, 0)), area->viewport()->size());
   return visible.contains(inPage);
 }
 
@@ -114,14 +132,6 @@ void TestPageSizes::pageFits()
   QCoreApplication::processEvents();
 
   const QRect available = page->screen()->availableGeometry();
-  if (qEnvironmentVariableIsSet("DUMP")) {
-    std::function<void(QWidget*, int)> dump = [&](QWidget* w, int depth) {
-      if (depth > 6) return;
-      qDebug().noquote() << QString(depth * 2, ' ') << w->metaObject()->className() << w->objectName() << w->isVisibleTo(page) << w->isHidden() << w->hasHeightForWidth() << w->heightForWidth(400) << w->sizePolicy() << w->sizeHint() << w->minimumSizeHint() << w->size();
-      for (QObject* c : w->children()) if (auto* cw = qobject_cast<QWidget*>(c)) dump(cw, depth + 1);
-    };
-    dump(page, 0);
-  }
   if (PAGE_SCALE == 1) {
     QVERIFY2(page->height() <= LaptopPageHeight,
              qPrintable(QStringLiteral("%1 is %2 pixels tall").arg(page->objectName()).arg(page->height())));
@@ -133,9 +143,14 @@ void TestPageSizes::pageFits()
                             .arg(page->height()).arg(available.height())));
   }
   QVERIFY(page->width() <= available.width());
-  const QList<QPushButton*> buttons = shownButtons(*page);
-  for (QPushButton* button : buttons)
-    QVERIFY2(reachable(*page, button), qPrintable(button->objectName() + " cannot be reached"));
+  // Every control is whole (not squeezed below its least height) and can be
+  // reached, Apply and the other buttons included.
+  const QList<QWidget*> controls = shownControls(*page);
+  for (QWidget* control : controls) {
+    QVERIFY2(control->height() >= control->minimumSizeHint().height(),
+             qPrintable(QStringLiteral("%1 is squeezed to %2 pixels").arg(control->objectName()).arg(control->height())));
+    QVERIFY2(reachable(*page, control), qPrintable(control->objectName() + " cannot be reached"));
+  }
   page->close();
   QTRY_VERIFY(page->isHidden());
 }
