@@ -1,7 +1,10 @@
 // Every page of the menu on a 1366 x 768 laptop screen. At 100 % the page and
 // its buttons fit in the 700 pixels left below the desktop's panels; at 200 %
 // (built with PAGE_SCALE=2) the page is no taller than the screen and every
-// button it shows can be reached, by scrolling the page's body where needed.
+// control it shows can be reached, by scrolling the page's body where needed.
+// The main window's front panel and lamps are drawn at the screen's scale.
+#include "lampshape.h"
+#include "mainform.h"
 #include "page.h"
 #include "pagefixture.h"
 #include "pagelibraries.h"
@@ -9,6 +12,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -70,6 +74,23 @@ bool reachable(QWidget& page, QWidget* widget)
   return visible.contains(inPage);
 }
 
+// The blocks of ratio x ratio pixels whose pixels are not all alike: none in
+// a picture drawn at 100 % and enlarged, many in one drawn at its scale.
+int detailedBlocks(const QImage& image, int ratio)
+{
+  int detailed = 0;
+  for (int y = 0; y + ratio <= image.height(); y += ratio)
+    for (int x = 0; x + ratio <= image.width(); x += ratio) {
+      const QRgb first = image.pixel(x, y);
+      bool alike = true;
+      for (int dy = 0; dy < ratio && alike; ++dy)
+        for (int dx = 0; dx < ratio && alike; ++dx)
+          alike = image.pixel(x + dx, y + dy) == first;
+      detailed += alike ? 0 : 1;
+    }
+  return detailed;
+}
+
 }  // namespace
 
 class TestPageSizes : public QObject {
@@ -79,6 +100,7 @@ private slots:
   void initTestCase();
   void pageFits_data();
   void pageFits();
+  void frontPanelIsSharp();
 
 private:
   SimulatorFixture sim_;
@@ -153,6 +175,34 @@ void TestPageSizes::pageFits()
   }
   page->close();
   QTRY_VERIFY(page->isHidden());
+}
+
+void TestPageSizes::frontPanelIsSharp()
+{
+  TMainForm form;
+  form.show();
+  const auto* picture = form.findChild<QLabel*>(QStringLiteral("Image1"));
+  QVERIFY(picture);
+  const QPixmap panel = picture->pixmap();
+  QCOMPARE(panel.devicePixelRatio(), qreal(PAGE_SCALE));
+  QCOMPARE(panel.size(), QSize(390, 94) * PAGE_SCALE);
+  if (PAGE_SCALE > 1)
+    QVERIFY2(detailedBlocks(panel.toImage(), PAGE_SCALE) > 1000,
+             qPrintable(QString::number(detailedBlocks(panel.toImage(), PAGE_SCALE))));
+
+  const QList<QxLampShape*> lamps = form.findChildren<QxLampShape*>();
+  QCOMPARE(lamps.size(), 4);
+  for (QxLampShape* lamp : lamps) {
+    for (const QColor& color : {QxLampShape::OnColor, QxLampShape::OffColor}) {
+      lamp->setColor(color);
+      const QImage shown = lamp->grab().toImage();
+      QCOMPARE(shown.size(), lamp->size() * PAGE_SCALE);
+      // The circle's edge is drawn at the screen's pixels, not enlarged.
+      if (PAGE_SCALE > 1)
+        QVERIFY2(detailedBlocks(shown, PAGE_SCALE) >= lamp->width(),
+                 qPrintable(lamp->stateText() + ": " + QString::number(detailedBlocks(shown, PAGE_SCALE))));
+    }
+  }
 }
 
 int main(int argc, char** argv)
