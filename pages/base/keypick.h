@@ -1,0 +1,15 @@
+#pragma once
+// Picking a row of a list with the keyboard: Return, Enter or Space on the
+// current row does what a click on the row does. A double click stays a
+// click, so a pick never comes twice from one gesture.
+
+#include <functional>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qap {
+
+void pickWithKeys(QTreeWidget* view, std::function<void(QTreeWidgetItem*)> pick);
+
+}  // namespace qap
