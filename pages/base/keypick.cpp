@@ -41,7 +41,36 @@ private:
   std::function<void(QTreeWidgetItem*)> pick_;
 };
 
+class ReturnRuns : public QObject {
+public:
+  ReturnRuns(QWidget* field, std::function<void()> run) : QObject(field), field_(field), run_(std::move(run))
+  {
+    field->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (watched != field_ || event->type() != QEvent::KeyPress)
+      return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+      return false;
+    run_();
+    return true;
+  }
+
+private:
+  QWidget* field_;
+  std::function<void()> run_;
+};
+
 }  // namespace
+
+void runOnReturn(QWidget* field, std::function<void()> run)
+{
+  new ReturnRuns(field, std::move(run));
+}
 
 void pickWithKeys(QTreeWidget* view, std::function<void(QTreeWidgetItem*)> pick)
 {

@@ -7,9 +7,14 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
+class QWidget;
 
 namespace qap {
 
 void pickWithKeys(QTreeWidget* view, std::function<void(QTreeWidgetItem*)> pick);
+
+// Return or Enter in the field runs `run`, and only that: the key does not go
+// on to the window's default button.
+void runOnReturn(QWidget* field, std::function<void()> run);
 
 }  // namespace qap
