@@ -8,73 +8,55 @@ namespace qap {
 
 namespace {
 
-class KeyPick : public QObject {
+// Runs `run` for a press of one of the keys (without modifiers) on the
+// widget; the key goes no further when `run` took it.
+class KeyRuns : public QObject {
 public:
-  KeyPick(QTreeWidget* view, std::function<void(QTreeWidgetItem*)> pick)
-      : QObject(view), view_(view), pick_(std::move(pick))
+  KeyRuns(QWidget* widget, QList<int> keys, std::function<bool()> run)
+      : QObject(widget), widget_(widget), keys_(std::move(keys)), run_(std::move(run))
   {
-    view->installEventFilter(this);
+    widget->installEventFilter(this);
   }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override
   {
-    if (watched != view_ || event->type() != QEvent::KeyPress)
+    if (watched != widget_ || event->type() != QEvent::KeyPress)
       return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & ~Qt::KeypadModifier)
+    if ((key->modifiers() & ~Qt::KeypadModifier) || !keys_.contains(key->key()))
       return false;
-    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter && key->key() != Qt::Key_Space)
-      return false;
-    QTreeWidgetItem* row = view_->currentItem();
-    if (!row)
-      return false;
-    // The current row is the one picked, selected as a click would select it.
-    if (!row->isSelected())
-      view_->setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    pick_(row);
-    return true;
+    return run_();
   }
 
 private:
-  QTreeWidget* view_;
-  std::function<void(QTreeWidgetItem*)> pick_;
-};
-
-class ReturnRuns : public QObject {
-public:
-  ReturnRuns(QWidget* field, std::function<void()> run) : QObject(field), field_(field), run_(std::move(run))
-  {
-    field->installEventFilter(this);
-  }
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override
-  {
-    if (watched != field_ || event->type() != QEvent::KeyPress)
-      return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->modifiers() & ~Qt::KeypadModifier) || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
-      return false;
-    run_();
-    return true;
-  }
-
-private:
-  QWidget* field_;
-  std::function<void()> run_;
+  QWidget* widget_;
+  QList<int> keys_;
+  std::function<bool()> run_;
 };
 
 }  // namespace
 
-void runOnReturn(QWidget* field, std::function<void()> run)
-{
-  new ReturnRuns(field, std::move(run));
-}
-
 void pickWithKeys(QTreeWidget* view, std::function<void(QTreeWidgetItem*)> pick)
 {
-  new KeyPick(view, std::move(pick));
+  new KeyRuns(view, {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}, [view, pick = std::move(pick)] {
+    QTreeWidgetItem* row = view->currentItem();
+    if (!row)
+      return false;
+    // The current row is the one picked, selected as a click would select it.
+    if (!row->isSelected())
+      view->setCurrentItem(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    pick(row);
+    return true;
+  });
+}
+
+void runOnReturn(QWidget* field, std::function<void()> run)
+{
+  new KeyRuns(field, {Qt::Key_Return, Qt::Key_Enter}, [run = std::move(run)] {
+    run();
+    return true;
+  });
 }
 
 }  // namespace qap

@@ -26,23 +26,24 @@ QSize QxTabWidget::around(QSize content) const
 
 QSize QxTabWidget::sizeHint() const
 {
-  const QWidget* current = currentWidget();
-  if (!current)
-    return QTabWidget::sizeHint();
-  int width = 0;
-  for (int i = 0; i < count(); ++i)
-    width = qMax(width, widget(i)->sizeHint().width());
-  const int height = current->sizeHint().expandedTo(current->minimumSizeHint()).height();
-  return around(QSize(width, height));
+  return fitted(false);
 }
 
 QSize QxTabWidget::minimumSizeHint() const
 {
+  return fitted(true);
+}
+
+QSize QxTabWidget::fitted(bool minimum) const
+{
   const QWidget* current = currentWidget();
   if (!current)
-    return QTabWidget::minimumSizeHint();
+    return minimum ? QTabWidget::minimumSizeHint() : QTabWidget::sizeHint();
+  const auto hint = [minimum](const QWidget* tab) {
+    return minimum ? tab->minimumSizeHint() : tab->sizeHint().expandedTo(tab->minimumSizeHint());
+  };
   int width = 0;
   for (int i = 0; i < count(); ++i)
-    width = qMax(width, widget(i)->minimumSizeHint().width());
-  return around(QSize(width, current->minimumSizeHint().height()));
+    width = qMax(width, hint(widget(i)).width());
+  return around(QSize(width, hint(current).height()));
 }

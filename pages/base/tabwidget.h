@@ -16,5 +16,7 @@ public:
   QSize minimumSizeHint() const override;
 
 private:
+  // The widest tab's width, the current tab's height, around them the bar and frame.
+  QSize fitted(bool minimum) const;
   QSize around(QSize content) const;
 };

@@ -6,15 +6,15 @@
 #include "lampshape.h"
 #include "mainform.h"
 #include "page.h"
-#include "pagefixture.h"
 #include "pagelibraries.h"
+#include "transferpagefixture.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -103,18 +103,13 @@ private slots:
   void frontPanelIsSharp();
 
 private:
-  SimulatorFixture sim_;
+  TransferPageFixture fx_;
 };
 
 void TestPageSizes::initTestCase()
 {
-  ensureSession();
-  const quint16 tftpPort = freeUdpPort();
-  qputenv("QAP5100_TFTP_PORT", QByteArray::number(tftpPort));
-  SimulatorFixture::Options options;
-  options.tftpPort = tftpPort;
-  QVERIFY2(sim_.start(options), qPrintable(sim_.error()));
-  pointSessionAt(sim_);
+  // The pages that receive files from the device find their server's port.
+  QVERIFY2(fx_.startWithTransfers({}), qPrintable(fx_.error()));
   const QScreen* screen = QGuiApplication::primaryScreen();
   QCOMPARE(screen->devicePixelRatio(), qreal(PAGE_SCALE));
   QCOMPARE(screen->geometry().height() * PAGE_SCALE, 768);
@@ -137,7 +132,6 @@ void TestPageSizes::pageFits()
 {
   QFETCH(int, entry);
   QFETCH(QStringList, steps);
-  QxScriptedPrompter prompter;
   const qap::PageEntries pages = qap::pageLibraries();
   const qap::PageEntry* row = nullptr;
   for (const qap::PageEntry& candidate : pages)
