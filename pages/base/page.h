@@ -27,8 +27,10 @@
 //   the writing controls disabled until a read succeeds;
 // - closing stops the page's timers, closes the window, then releases the
 //   bindings, so no timer tick or handler reaches a binding being released;
-// - size and place: the first show fixes the size, and the page opens fully
-//   on the screen, centred on the main window where it fits.
+// - size and place: the first show fixes the size, no larger than the
+//   screen (the fields scroll above the rows of buttons, see pagelayout.h),
+//   and the page opens fully on the screen, centred on the main window where
+//   it fits.
 //
 // See pages/README.md.
 
