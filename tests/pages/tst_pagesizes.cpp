@@ -126,9 +126,10 @@ void TestPageSizes::pageFits_data()
   // The tallest layouts: the bridge's groups shown on one band, the other tab.
   QTest::newRow("Wireless, WDS with AP") << -1 << QStringList{"choose:ED_APModeComboBox=WDS with AP"};
   QTest::newRow("Wireless, 802.11g tab") << -1 << QStringList{"key:PC_Wirless=Ctrl+PageDown"};
-  QTest::newRow("Wireless, 802.1x, WDS with AP")
+  // A bridge takes open or shared-key authentication only: the key group.
+  QTest::newRow("Wireless, 802.1x, then WDS with AP")
       << -1 << QStringList{"choose:Ed_SecAuthaTemp=802.1x", "choose:ED_APModeComboBox=WDS with AP"};
-  QTest::newRow("Wireless, WPA-Enterprise, WDS with AP")
+  QTest::newRow("Wireless, WPA-Enterprise, then WDS with AP")
       << -1 << QStringList{"choose:Ed_SecAuthaTemp=WPA-Enterprise", "choose:ED_APModeComboBox=WDS with AP"};
 }
 
