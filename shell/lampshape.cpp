@@ -70,7 +70,10 @@ void QxLampShape::setBackdrop(const QPixmap& backdrop)
 
 QPixmap QxLampShape::rendered(const QColor& color)
 {
-  QPixmap image(size());
+  // At the screen's pixel ratio, so the circle stays round and sharp at 200 %.
+  const qreal ratio = devicePixelRatioF();
+  QPixmap image(QSizeF(QSizeF(size()) * ratio).toSize());
+  image.setDevicePixelRatio(ratio);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   if (!backdrop_.isNull())
@@ -85,7 +88,8 @@ QPixmap QxLampShape::rendered(const QColor& color)
 void QxLampShape::paintEvent(QPaintEvent*)
 {
   QPixmap* cached = color_ == OnColor ? &onImage_ : color_ == OffColor ? &offImage_ : nullptr;
-  if (cached && (cached->isNull() || cached->size() != size()))
+  if (cached && (cached->isNull() || cached->deviceIndependentSize() != QSizeF(size()) ||
+                 cached->devicePixelRatio() != devicePixelRatioF()))
     *cached = rendered(color_);
   QPainter painter(this);
   painter.drawPixmap(0, 0, cached ? *cached : rendered(color_));

@@ -2,6 +2,7 @@
 
 #include "about.h"
 #include "errors.h"
+#include "frontpanelart.h"
 #include "hostpaths.h"
 #include "lampshape.h"
 #include "devicetables.h"
@@ -47,7 +48,9 @@ TMainForm::TMainForm(const Timing& timing)
   QxSNMPSecurity.Version = SNMP_V3;
 
   ui_->setupUi(this);
-  const QPixmap frontPanel(QStringLiteral(":/qap5100/frontpanel.png"));
+  // Drawn at the screen's pixel ratio: sharp at 200 % as at 100 %.
+  const qreal ratio = devicePixelRatioF();
+  const QPixmap frontPanel = qap::frontPanelPicture(ratio);
   ui_->Image1->setPixmap(frontPanel);
   const std::pair<QxLampShape*, qap::Lamp> lamps[] = {{ui_->Sh_power, qap::Lamp::Power},
                                                       {ui_->Sh_Lan, qap::Lamp::Lan},
@@ -55,7 +58,10 @@ TMainForm::TMainForm(const Timing& timing)
                                                       {ui_->Sh_11a, qap::Lamp::Band11a}};
   for (const auto& [shape, which] : lamps) {
     shape->setLampName(qap::lampName(which));
-    shape->setBackdrop(frontPanel.copy(shape->geometry().translated(-ui_->Image1->pos())));
+    const QRect under = shape->geometry().translated(-ui_->Image1->pos());
+    QPixmap backdrop = frontPanel.copy(QRectF(QPointF(under.topLeft()) * ratio, QSizeF(under.size()) * ratio).toRect());
+    backdrop.setDevicePixelRatio(ratio);
+    shape->setBackdrop(backdrop);
   }
 
   // Panel 0 is 50 pixels at least and, being the only one, takes the whole bar.

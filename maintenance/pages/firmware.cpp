@@ -17,6 +17,11 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcFirmware, "qap.pages.firmware")
 
+// The file dialogs offer the files the device takes: firmware images
+// (".tfp") and DER-encoded certificates and keys (".der").
+const QString kFirmwareFiles = QStringLiteral("Firmware images (*.tfp);;All files (*)");
+const QString kCertificateFiles = QStringLiteral("Certificates and keys (*.der);;All files (*)");
+
 const QxOptionList kFirmwareUpdateOptions{{1, "firmwareupgrade"}, {2, "nothing"}};
 const QxOptionList kCertificateUpdateOptions{{1, "sslcertupdate"}, {2, "nothing"}};
 const QxOptionList kRestartOptions{{2, "Nothing"}, {1, "Reboot"}};
@@ -111,19 +116,18 @@ TFM_Firmware::TFM_Firmware(QWidget* parent) : QxConfigTransferPage(parent), ui_(
   restartDelay_.setSingleShot(true);
   restartDelay_.setInterval(kRestartDelayMs);
   connect(&restartDelay_, &QTimer::timeout, this, &TFM_Firmware::restartAfterFirmware);
-  connect(ui_->Bt_Browse, &QPushButton::clicked, this, [this] { browse(ui_->Ed_UpgFile); });
-  connect(ui_->Bt_CBrowse, &QPushButton::clicked, this, [this] { browse(ui_->EDT_Certificate); });
-  connect(ui_->Bt_KBrowse, &QPushButton::clicked, this, [this] { browse(ui_->EDT_Key); });
+  connect(ui_->Bt_Browse, &QPushButton::clicked, this, [this] { browse(ui_->Ed_UpgFile, kFirmwareFiles); });
+  connect(ui_->Bt_CBrowse, &QPushButton::clicked, this, [this] { browse(ui_->EDT_Certificate, kCertificateFiles); });
+  connect(ui_->Bt_KBrowse, &QPushButton::clicked, this, [this] { browse(ui_->EDT_Key, kCertificateFiles); });
   connect(ui_->Bt_Upload, &QPushButton::clicked, this, &TFM_Firmware::Bt_UploadClick);
   connect(ui_->Bt_CUpload, &QPushButton::clicked, this, &TFM_Firmware::Bt_CUploadClick);
 }
 
 TFM_Firmware::~TFM_Firmware() = default;
 
-void TFM_Firmware::browse(QLineEdit* field)
+void TFM_Firmware::browse(QLineEdit* field, const QString& filter)
 {
-  const QString picked =
-      QxPrompter::Current().OpenFileName(this, QStringLiteral("Open"), QString(), QStringLiteral("All files (*)"));
+  const QString picked = QxPrompter::Current().OpenFileName(this, QStringLiteral("Open"), QString(), filter);
   if (!picked.isEmpty())
     field->setText(QDir::toNativeSeparators(picked));
 }

@@ -31,7 +31,8 @@ public:
   ~TFM_Firmware() override;
 
 private:
-  void browse(QLineEdit* field);
+  // The file dialog for the field, offering the files the device takes first.
+  void browse(QLineEdit* field, const QString& filter);
   void Bt_UploadClick();
   void Bt_CUploadClick();
   bool checkFtpServer();

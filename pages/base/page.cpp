@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "mainwindowaccess.h"
+#include "pagelayout.h"
 #include "pagelog.h"
 #include "pagetexts.h"
 #include "prompter.h"
@@ -91,6 +92,10 @@ void QxPage::setUpPage(QStatusBar* statusBar, std::vector<QWidget*> writingContr
   statusBar_ = statusBar;
   writingControls_.assign(writingControls.begin(), writingControls.end());
   updateWritingControls();
+  qap::sizeTabsToCurrent(this, [this] {
+    if (shown_)
+      refitWindow();
+  });
 }
 
 void QxPage::setIdleControls(std::vector<QWidget*> controls)
@@ -686,11 +691,20 @@ void QxPage::stopTimers()
 
 // ---- size and place ------------------------------------------------------------
 
+void QxPage::setVisible(bool visible)
+{
+  // The page's constructor has hidden what it keeps hidden: the fields go
+  // into their scroll area before anything of the page shows.
+  if (visible && !shown_)
+    qap::scrollPageBody(this);
+  QDialog::setVisible(visible);
+}
+
 void QxPage::showEvent(QShowEvent* event)
 {
   if (!shown_) {
     shown_ = true;
-    setFixedSize(size().expandedTo(sizeHint()));
+    setFixedSize(qap::fitToScreen(this, size().expandedTo(sizeHint())));
     qap::centreOnMainWindow(this);
   }
   QDialog::showEvent(event);
@@ -698,8 +712,9 @@ void QxPage::showEvent(QShowEvent* event)
 
 void QxPage::refitWindow()
 {
+  qap::invalidateLayouts(this);
   if (layout())
     layout()->activate();
-  setFixedSize(sizeHint());
+  setFixedSize(qap::fitToScreen(this, sizeHint()));
   qap::keepOnScreen(this);
 }

@@ -27,8 +27,10 @@
 //   the writing controls disabled until a read succeeds;
 // - closing stops the page's timers, closes the window, then releases the
 //   bindings, so no timer tick or handler reaches a binding being released;
-// - size and place: the first show fixes the size, and the page opens fully
-//   on the screen, centred on the main window where it fits.
+// - size and place: the first show fixes the size, no larger than the
+//   screen (the fields scroll above the rows of buttons, see pagelayout.h),
+//   and the page opens fully on the screen, centred on the main window where
+//   it fits.
 //
 // See pages/README.md.
 
@@ -54,6 +56,9 @@ public:
 
   // The close rule, then: timers stopped, window closed, bindings released.
   void done(int result) final;
+  // Before the first show the page's fields go into a scroll area above
+  // its buttons (see pagelayout.h).
+  void setVisible(bool visible) override;
 
   // A request of the page is outstanding, the page reads, or a hold lasts.
   bool busy() const;

@@ -141,6 +141,8 @@ TFM_MultiForm::TFM_MultiForm(QWidget* parent) : QxPage(parent), ui_(std::make_un
   connect(ui_->DelButton, &QPushButton::clicked, this, &TFM_MultiForm::DelButtonClick);
   connect(ui_->SaveButton, &QPushButton::clicked, this, &TFM_MultiForm::SaveButtonClick);
   connect(ui_->CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(ui_->Bt_Refresh, &QPushButton::clicked, this, &TFM_MultiForm::refreshPage);
+  setIdleControls({ui_->Bt_Refresh});
 
   BandComboBoxChange();
   // Nothing is written before the table is in and shows the SSID chosen.
@@ -413,6 +415,8 @@ void TFM_MultiForm::MSSIDIdxComboChange()
   if (!rows_)
     return;
   selectRow();
+  if (!listClick_)
+    selectListed();
   CHK_VLanStateClick();
   // The security shown is the one the device holds, until the person picks another.
   securityPicked_ = false;
@@ -425,6 +429,18 @@ void TFM_MultiForm::MSSIDIdxComboChange()
   if (keepsHeldSecurity())
     showStatus(QStringLiteral("This page cannot change the security \"%1\" of this SSID: Apply keeps it.")
                    .arg(shownSecurityList()->currentText()));
+}
+
+void TFM_MultiForm::selectListed()
+{
+  // The list follows the SSID chosen by band and index, so that Delete acts
+  // on the SSID the controls show.
+  const QSignalBlocker quiet(ui_->MulSSIDListView);
+  ui_->MulSSIDListView->clearSelection();
+  for (size_t i = 0; i < list_.size(); ++i)
+    if (list_[i].band == band() && list_[i].mssid == mssid())
+      ui_->MulSSIDListView->setCurrentItem(ui_->MulSSIDListView->topLevelItem(static_cast<int>(i)), 0,
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TFM_MultiForm::MulSSIDListViewClick()
@@ -660,4 +676,5 @@ void TFM_MultiForm::rebuildList()
     new QTreeWidgetItem(ui_->MulSSIDListView, {entry.index, entry.ssid, entry.encryption, entry.vlan, entry.bandText});
   for (int column = 0; column < ui_->MulSSIDListView->columnCount(); ++column)
     ui_->MulSSIDListView->resizeColumnToContents(column);
+  selectListed();
 }

@@ -62,6 +62,7 @@ private:
   void RadioGroup1Click();
   void BandComboBoxChange();
   void MSSIDIdxComboChange();  // the selection cascade
+  void selectListed();
   void MulSSIDListViewClick();
   void SecurityComboTmpChange();
   void SecurityComboChange();

@@ -1,5 +1,6 @@
 #include "wireless.h"
 
+#include "keypick.h"
 #include "multissidtables.h"
 #include "newreq2edit.h"
 #include "pagetexts.h"
@@ -190,6 +191,7 @@ void TFM_Wirless::connectControls()
     connect(b.scan, &QPushButton::clicked, this, [this, band] { SiteScanClick(band); });
     connect(b.survey, &QTreeWidget::itemClicked, this,
             [this, band](QTreeWidgetItem* row) { LV_SiteInfoClick(band, row); });
+    qap::pickWithKeys(b.survey, [this, band](QTreeWidgetItem* row) { LV_SiteInfoClick(band, row); });
   }
   // The band carries secondary SSIDs as its Multi-SSID state reads.
   connect(multiSsidState_, &QxSNMPRequest2Controls::readFinished, this, [this](const QxSNMPError& result) {

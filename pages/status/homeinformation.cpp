@@ -17,6 +17,8 @@ const QxSNMPVarDef kHomeTable[] = {
 
 // A short wait: the page shows what it has rather than hold the module.
 constexpr auto kHomeTimeout = 5s;
+// The device's clock and up time change every second.
+constexpr int kClockMs = 1000;
 
 }  // namespace
 
@@ -28,7 +30,7 @@ TFM_HomeInformation::TFM_HomeInformation(QWidget* parent)
   // Nothing is written; the fields show what a failed read left in them
   // (a synchronous read fills them with its markers).
   setReadFailure(ReadFailure::KeepApply);
-  declare(qap::table(kHomeTable)
+  home_ = &declare(qap::table(kHomeTable)
               .synchronous()
               .timeout(kHomeTimeout)
               .edit(0, "edtmodelname")
@@ -36,6 +38,18 @@ TFM_HomeInformation::TFM_HomeInformation(QWidget* parent)
               .edit(2, "edtuptime")
               .edit(3, "edtfirmversion")
               .edit(4, "edtIPaddress"));
+  clockTimer_.setObjectName(QStringLiteral("Timer1"));
+  clockTimer_.setInterval(kClockMs);
+  connect(&clockTimer_, &QTimer::timeout, this, &TFM_HomeInformation::readAgain);
+  clockTimer_.start();
+}
+
+void TFM_HomeInformation::readAgain()
+{
+  // The last read is still out, or the device did not answer: nothing more.
+  if (busy() || deviceSilent())
+    return;
+  sendRead(*home_);
 }
 
 TFM_HomeInformation::~TFM_HomeInformation() = default;

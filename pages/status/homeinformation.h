@@ -1,10 +1,13 @@
 #pragma once
 // TFM_HomeInformation, "Home \ Information": model, system time, up time,
-// firmware version and IP address of the device, read once when the page
-// opens. Read-only; a failed read leaves what the read put in the fields.
+// firmware version and IP address of the device, read when the page opens
+// and again every second while it is open, so that the time and the up time
+// stay current. Read-only; a failed read leaves what the read put in the
+// fields, and once the device is silent the page asks no more.
 
 #include "page.h"
 
+#include <QTimer>
 #include <memory>
 
 namespace Ui {
@@ -18,5 +21,9 @@ public:
   ~TFM_HomeInformation() override;
 
 private:
+  void readAgain();
+
   std::unique_ptr<Ui::TFM_HomeInformation> ui_;
+  QxSNMPRequest2Edits* home_ = nullptr;
+  QTimer clockTimer_{this};
 };

@@ -1,5 +1,7 @@
 #include "logview.h"
 
+#include "keypick.h"
+#include "listsearch.h"
 #include "logparser.h"
 #include "mainwindowaccess.h"
 #include "optionlist.h"
@@ -11,6 +13,7 @@
 #include "ui_logview.h"
 
 #include <QFile>
+#include <QLineEdit>
 
 using namespace std::chrono_literals;
 
@@ -61,6 +64,34 @@ TLogForm::TLogForm(QWidget* parent) : QxPage(parent), ui_(std::make_unique<Ui::T
   connect(ui_->GetBtn, &QPushButton::clicked, this, &TLogForm::fetchLog);
   connect(ui_->Clear_Btn, &QPushButton::clicked, this, &TLogForm::Clear_BtnClick);
   connect(ui_->CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+  // The person's tools: fetch the log again, find a text in it, sort it.
+  connect(ui_->Bt_Refresh, &QPushButton::clicked, this, &TLogForm::fetchAgain);
+  setIdleControls({ui_->Bt_Refresh});
+  connect(ui_->Bt_Find, &QPushButton::clicked, this, &TLogForm::findNext);
+  qap::runOnReturn(ui_->ED_Find, [this] { findNext(); });
+  qap::sortOnHeaderClick(ui_->ViewListView);
+}
+
+void TLogForm::fetchAgain()
+{
+  showStatus(qap::texts::Refreshing);
+  // After a time-out the person's "Refresh" sends again.
+  resumeReads();
+  // The fetch writes the transfer settings, so it follows their read.
+  sendRead(*transfer_, [this](const qap::Outcome& outcome) {
+    if (outcome.ok())
+      fetchLog();
+    else
+      showStatus(kGetFail);
+  });
+}
+
+void TLogForm::findNext()
+{
+  const QString wanted = ui_->ED_Find->text();
+  if (wanted.isEmpty())
+    return;
+  showStatus(qap::findNextRow(ui_->ViewListView, wanted) ? QString() : QStringLiteral("\"%1\" not found.").arg(wanted));
 }
 
 TLogForm::~TLogForm() = default;
@@ -74,14 +105,7 @@ void TLogForm::opening()
     reject();
     return;
   }
-  showStatus(qap::texts::Refreshing);
-  // The fetch writes the transfer settings, so it follows their read.
-  sendRead(*transfer_, [this](const qap::Outcome& outcome) {
-    if (outcome.ok())
-      fetchLog();
-    else
-      showStatus(kGetFail);
-  });
+  fetchAgain();
   sendRead(*clear_);
 }
 
@@ -143,7 +167,7 @@ void TLogForm::showLog(const QByteArray& content)
   QList<QTreeWidgetItem*> rows;
   for (const qap::LogEntry& entry : qap::ParseLog(content))
     rows.append(new QTreeWidgetItem(QStringList{entry.time, entry.type, entry.message}));
-  view->addTopLevelItems(rows);
+  qap::addRows(view, rows);
   // Messages are shown whole; a long one scrolls sideways.
   for (int column = 0; column < view->columnCount(); ++column)
     view->resizeColumnToContents(column);

@@ -32,6 +32,9 @@ private:
   void fetchLog();
   void fetchAnswered(const qap::Outcome& outcome);
   void Clear_BtnClick();
+  // "Refresh": the log fetched again. "Find Next": the next row with the text.
+  void fetchAgain();
+  void findNext();
 
   // The fetch's outcome: the log as the server received it, or "Get file
   // fail!" when the transfer failed or did not come.

@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QDir>
 #include <QTest>
 
 using namespace qaptest;
@@ -109,6 +110,8 @@ private slots:
   void backupBeforeTheUpgrade();
   void updateWritesBackTheFtpSettingsTheDeviceHeld_data();
   void updateWritesBackTheFtpSettingsTheDeviceHeld();
+  void fileDialogsOfferTheDevicesFiles_data();
+  void fileDialogsOfferTheDevicesFiles();
 
 private:
   bool start(PageFixture& fx, const QString& scenario = QStringLiteral(R"({"ftp": {"delayMs": 0}})"));
@@ -129,6 +132,45 @@ void TestFirmwarePage::initTestCase()
   QTcpServer closed;
   QVERIFY(closed.listen(QHostAddress::LocalHost));
   deadPort_ = closed.serverPort();
+}
+
+void TestFirmwarePage::fileDialogsOfferTheDevicesFiles_data()
+{
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("field");
+  QTest::addColumn<QString>("offered");
+  QTest::addColumn<QStringList>("notOffered");
+  QTest::newRow("firmware") << "Bt_Browse" << "Ed_UpgFile" << "QAP5100_v2.20.tfp"
+                            << QStringList{"QAP5100_v2.20.bin", "cert.der", "notes.txt"};
+  QTest::newRow("certificate") << "Bt_CBrowse" << "EDT_Certificate" << "cert.der"
+                               << QStringList{"cert.pem", "QAP5100_v2.20.tfp"};
+  QTest::newRow("key") << "Bt_KBrowse" << "EDT_Key" << "key.der" << QStringList{"key.pem", "QAP5100_v2.20.tfp"};
+}
+
+void TestFirmwarePage::fileDialogsOfferTheDevicesFiles()
+{
+  QFETCH(QString, button);
+  QFETCH(QString, field);
+  QFETCH(QString, offered);
+  QFETCH(QStringList, notOffered);
+  PageFixture fx;
+  QVERIFY2(start(fx), qPrintable(fx.error()));
+  auto page = fx.open<TFM_Firmware>();
+  QVERIFY(page->settled());
+
+  fx.prompter.queueFileNames({dir_.filePath(offered)});
+  click(*page, button);
+  QCOMPARE(fx.prompter.fileDialogFilters.size(), 1);
+  // The first filter, the one the dialog opens with, shows the device's files
+  // only; "All files" comes after it.
+  const QStringList filters = fx.prompter.fileDialogFilters.first().split(";;");
+  QCOMPARE(filters.size(), 2);
+  QCOMPARE(filters.last(), "All files (*)");
+  const QStringList patterns = filters.first().section('(', 1).chopped(1).split(' ');
+  QVERIFY2(QDir::match(patterns, offered), qPrintable(filters.first()));
+  for (const QString& other : notOffered)
+    QVERIFY2(!QDir::match(patterns, other), qPrintable(other));
+  QCOMPARE(text(*page, field), QDir::toNativeSeparators(dir_.filePath(offered)));
 }
 
 bool TestFirmwarePage::start(PageFixture& fx, const QString& scenario)

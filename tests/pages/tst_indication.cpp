@@ -87,14 +87,19 @@ void TestIndication::temperature_data()
   QTest::addColumn<QString>("statusText");
   // 37 x 9 / 5 + 32 = 98.6, truncated. A read answered at once leaves no
   // "Refresh..." behind.
+  // The bar spans its labels, -40 to 120 degrees; an empty bar stands one
+  // below its scale.
+  const int empty = -41;
   QTest::newRow("37") << R"({"set": {"6.3.1.0": 37}})" << QStringList{"37", "98"} << 37 << "";
-  QTest::newRow("below the bar") << R"({"set": {"6.3.1.0": -5}})" << QStringList{"-5", "23"} << 0 << "";
-  QTest::newRow("above the bar") << R"({"set": {"6.3.1.0": 130}})" << QStringList{"130", "266"} << 100 << "";
+  QTest::newRow("below zero") << R"({"set": {"6.3.1.0": -5}})" << QStringList{"-5", "23"} << -5 << "";
+  QTest::newRow("above 100") << R"({"set": {"6.3.1.0": 110}})" << QStringList{"110", "230"} << 110 << "";
+  QTest::newRow("below the bar") << R"({"set": {"6.3.1.0": -45}})" << QStringList{"-45", "-49"} << -40 << "";
+  QTest::newRow("above the bar") << R"({"set": {"6.3.1.0": 130}})" << QStringList{"130", "266"} << 120 << "";
   // No value, or one that is no number: unknown, never an invented 50.
-  QTest::newRow("missing") << R"({"remove": ["6.3.1.0"]})" << QStringList{"Unknown", "Unknown"} << -1 << "";
+  QTest::newRow("missing") << R"({"remove": ["6.3.1.0"]})" << QStringList{"Unknown", "Unknown"} << empty << "";
   QTest::newRow("not a number") << R"({"set": {"6.3.1.0": {"syntax": "displaystr", "value": "hot"}}})"
-                                << QStringList{"Unknown", "Unknown"} << -1 << "";
-  QTest::newRow("failed read") << R"({"errors": {"6.3.1.0": 5}})" << QStringList{"Unknown", "Unknown"} << -1
+                                << QStringList{"Unknown", "Unknown"} << empty << "";
+  QTest::newRow("failed read") << R"({"errors": {"6.3.1.0": 5}})" << QStringList{"Unknown", "Unknown"} << empty
                                << "(SNMP) Cannot perform operation, General Error!";
 }
 
@@ -116,6 +121,9 @@ void TestIndication::temperature()
   QTRY_COMPARE(status(*page, "StatusBar1"), statusText);
   QTRY_COMPARE(texts(*page, {"LA_Tempteration", "LA_TemperationH"}), shown);
   QTRY_COMPARE(bar(*page, "ProgressBar1"), position);
+  const auto* scale = page->findChild<QProgressBar*>("ProgressBar1");
+  QCOMPARE(QString::number(scale->minimum()), text(*page, "LA_TemperatureMin"));
+  QCOMPARE(QString::number(scale->maximum()), text(*page, "LA_TemperatureMax"));
   QVERIFY(fx.prompter.shown.isEmpty());
 }
 
@@ -154,7 +162,7 @@ void TestIndication::silentDeviceMakesTheTemperatureUnknown()
   fx.sim.pause();
   QTRY_COMPARE_WITH_TIMEOUT(texts(*page, {"LA_Tempteration", "LA_TemperationH"}),
                             QStringList({"Unknown", "Unknown"}), 10000);
-  QCOMPARE(bar(*page, "ProgressBar1"), -1);
+  QCOMPARE(bar(*page, "ProgressBar1"), -41);  // empty: one below the scale
   QCOMPARE(status(*page, "StatusBar1"), "The device did not answer. Trying again every 10 s.");
 
   // The device answers again: the page comes back by itself, with no

@@ -2,9 +2,12 @@
 // TFTP to the module's server: odd lines, files at block boundaries, fetches
 // that fail or never come (never "Get OK!" then), and "Clear".
 #include "logview.h"
+#include "snmptools.h"
 #include "transferpagefixture.h"
 
+#include <QHeaderView>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace qaptest;
 
@@ -44,6 +47,8 @@ private slots:
   void fetchWithoutTheFile_data();
   void fetchWithoutTheFile();
   void clearEmptiesViewAndDevice();
+  void refreshFetchesTheLogAgain();
+  void findsAndSortsRows();
   void refusedClearIsReported();
   void cancelledClearErasesNothing();
   void closesWhenItsServerCannotListen();
@@ -170,6 +175,74 @@ void TestSystemLogPage::clearEmptiesViewAndDevice()
   QCOMPARE(fx.sim.setsSince(mark)[0].errorStatus, 0);
   QTRY_VERIFY(isEnabled(*page, "Clear_Btn"));
   QCOMPARE(pageStatus(*page), "Get OK!");
+}
+
+void TestSystemLogPage::refreshFetchesTheLogAgain()
+{
+  TransferPageFixture fx;
+  QVERIFY2(fx.startWithTransfers(withLines({R"("Jan 01 00:00:01\t[SYSACT]System started")"})), qPrintable(fx.error()));
+  auto page = fx.open<TLogForm>();
+  QTRY_COMPARE_WITH_TIMEOUT(pageStatus(*page), "Get OK!", kOutcomeMs);
+  QVERIFY(fx.sim.waitForEntries(3));
+
+  // Another station has cleared the device's log meanwhile: it says so alone.
+  const int mark = fx.sim.mark();
+  QCOMPARE(setOn(fx.sim, {deviceOid("6.5.2.6.0"), "i", "1"}).exitCode, 0);
+  QCOMPARE(rowsOf(*page).size(), 1);
+  click(*page, "Bt_Refresh");
+  QCOMPARE(pageStatus(*page), "Refresh...");
+  QTRY_COMPARE_WITH_TIMEOUT(pageStatus(*page), "Get OK!", kOutcomeMs);
+  QCOMPARE(rowsOf(*page).size(), 1);
+  QVERIFY2(rowsOf(*page).first().endsWith("|SYSACT|Log cleared"), qPrintable(rowsOf(*page).first()));
+  QTRY_COMPARE(describeSets(fx.sim.setsSince(mark)), QStringList({"6.5.2.6.0=1", kFetchSet}));
+  QVERIFY(isEnabled(*page, "Bt_Refresh"));
+  QVERIFY(fx.prompter.shown.isEmpty());
+}
+
+void TestSystemLogPage::findsAndSortsRows()
+{
+  TransferPageFixture fx;
+  QVERIFY2(fx.startWithTransfers(withLines({
+               R"("Jan 01 00:00:03\t[WIRELESS]802.11a radio on")",
+               R"("Jan 01 00:00:01\t[SYSACT]System started")",
+               R"("Jan 01 00:00:02\t[WIRELESS]802.11g Radio on")",
+           })),
+           qPrintable(fx.error()));
+  auto page = fx.open<TLogForm>();
+  QTRY_COMPARE_WITH_TIMEOUT(pageStatus(*page), "Get OK!", kOutcomeMs);
+  // As the device lists them until the person sorts.
+  const QStringList listed{"Jan 01 00:00:03|WIRELESS|802.11a radio on", "Jan 01 00:00:01|SYSACT|System started",
+                           "Jan 01 00:00:02|WIRELESS|802.11g Radio on"};
+  QCOMPARE(rowsOf(*page), listed);
+  auto* view = page->findChild<QTreeWidget*>("ViewListView");
+  const auto current = [view] { return view->currentItem() ? view->currentItem()->text(2) : QString(); };
+
+  // Find: Return in the field, then "Find Next", case ignored, from the top
+  // again after the last match.
+  QCOMPARE(perform(*page, {"type:ED_Find=radio", "key:ED_Find=Return"}), QString());
+  QCOMPARE(current(), "802.11a radio on");
+  click(*page, "Bt_Find");
+  QCOMPARE(current(), "802.11g Radio on");
+  click(*page, "Bt_Find");
+  QCOMPARE(current(), "802.11a radio on");
+  QCOMPARE(pageStatus(*page), "");
+  QCOMPARE(perform(*page, {"type:ED_Find=reboot", "click:Bt_Find"}), QString());
+  QCOMPARE(current(), "802.11a radio on");
+  QCOMPARE(pageStatus(*page), "\"reboot\" not found.");
+
+  // Sort: a click on a column's header, a second click the other way.
+  QHeaderView* header = view->header();
+  const auto clickHeader = [header](int section) {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(section) + 4, header->height() / 2));
+  };
+  clickHeader(0);
+  QCOMPARE(rowsOf(*page), QStringList({listed[1], listed[2], listed[0]}));
+  clickHeader(0);
+  QCOMPARE(rowsOf(*page), QStringList({listed[0], listed[2], listed[1]}));
+  clickHeader(1);
+  QCOMPARE(rowsOf(*page).first(), listed[1]);
+  QCOMPARE(unnamedFields(*page).join(" "), QString());
 }
 
 void TestSystemLogPage::refusedClearIsReported()

@@ -6,6 +6,7 @@
 #include "multissid.h"
 #include "pagefixture.h"
 #include "radiogroup.h"
+#include "snmptools.h"
 
 #include <QTest>
 #include <algorithm>
@@ -84,6 +85,9 @@ private slots:
   void refusedEntryWritesNothing_data();
   void refusedEntryWritesNothing();
   void deleteSwitchesOffTheListedSsid();
+  void deleteActsOnTheIndexChosen_data();
+  void deleteActsOnTheIndexChosen();
+  void refreshShowsWhatTheDeviceHolds();
   void rowsAreFoundByIndex_data();
   void rowsAreFoundByIndex();
   void readsArriveInEitherOrder_data();
@@ -559,6 +563,63 @@ void TestMultiSsidPage::deleteSwitchesOffTheListedSsid()
   QCOMPARE(status(*page, "MuStatusBar"), "Get OK!");
   QVERIFY(!isEnabled(*page, "DelButton"));
   QVERIFY(fx.prompter.shown.isEmpty());
+}
+
+void TestMultiSsidPage::deleteActsOnTheIndexChosen_data()
+{
+  QTest::addColumn<QString>("index");
+  QTest::addColumn<QStringList>("sets");
+  QTest::addColumn<QStringList>("listed");
+  QTest::newRow("Multi-SSID 2") << "Multi-SSID 2" << QStringList{"3.4.3.1.2.1.3=0"} << kFactoryRows.mid(0, 2);
+  QTest::newRow("Multi-SSID 1") << "Multi-SSID 1" << QStringList{"3.4.3.1.2.1.2=0"}
+                                << QStringList{kFactoryRows[0], kFactoryRows[2]};
+  // Neither the primary SSID nor one that is off can be deleted.
+  QTest::newRow("primary") << "Primary SSID" << QStringList() << kFactoryRows;
+  QTest::newRow("not in use") << "Multi-SSID 4" << QStringList() << kFactoryRows;
+}
+
+void TestMultiSsidPage::deleteActsOnTheIndexChosen()
+{
+  QFETCH(QString, index);
+  QFETCH(QStringList, sets);
+  QFETCH(QStringList, listed);
+  PageFixture fx;
+  auto page = openRead(fx, kFactory);
+  QVERIFY2(page, qPrintable(fx.error()));
+
+  // Another SSID chosen in the list first: the index chosen afterwards wins.
+  QVERIFY(clickRow(*page, kList, "Multi-SSID1|Guest-5G"));
+  QCOMPARE(perform(*page, {"choose:MSSIDIdxCombo=" + index}), QString());
+  QCOMPARE(isEnabled(*page, "DelButton"), !sets.isEmpty());
+  const int mark = fx.sim.mark();
+  if (!sets.isEmpty()) {
+    click(*page, "DelButton");
+    QVERIFY(waitUntilSettled(*page));
+  }
+  QCOMPARE(describeSets(fx.sim.setsSince(mark)), sets);
+  QCOMPARE(rows(*page, kList), listed);
+}
+
+void TestMultiSsidPage::refreshShowsWhatTheDeviceHolds()
+{
+  PageFixture fx;
+  auto page = openRead(fx, kFactory);
+  QVERIFY2(page, qPrintable(fx.error()));
+  QCOMPARE(rows(*page, kList), kFactoryRows);
+
+  // Another station renames Multi-SSID 1 and switches Multi-SSID 2 off.
+  const ToolResult changed =
+      setOn(fx.sim, {deviceOid("3.4.3.1.3.1.2"), "s", "Cafe-5G", deviceOid("3.4.3.1.2.1.3"), "i", "0"});
+  QCOMPARE(changed.exitCode, 0);
+  QCOMPARE(rows(*page, kList), kFactoryRows);
+
+  const int mark = fx.sim.mark();
+  click(*page, "Bt_Refresh");
+  QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(rows(*page, kList), QStringList({kFactoryRows[0], "Multi-SSID1|Cafe-5G|WPA-Personal|OFF|11a"}));
+  QVERIFY(!fx.sim.entriesSince(mark).isEmpty());
+  QCOMPARE(describeSets(fx.sim.setsSince(mark)), QStringList());
+  QCOMPARE(status(*page, "MuStatusBar"), "Get OK!");
 }
 
 void TestMultiSsidPage::rowsAreFoundByIndex_data()

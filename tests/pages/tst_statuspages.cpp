@@ -56,6 +56,7 @@ private slots:
   void failedReadsShowTheirMarkers();
   void silentDeviceCostsOneTimeOut();
   void homeInformationOnASilentDevice();
+  void homeInformationKeepsTheTimeCurrent();
 };
 
 void TestStatusPages::homeInformationShowsDevice()
@@ -187,6 +188,40 @@ void TestStatusPages::homeInformationOnASilentDevice()
   QCOMPARE(texts(*page, {"edtmodelname", "edtIPaddress"}), QStringList({"", "(NULL)"}));
   QCOMPARE(status(*page, "StatusBar1"), "The device did not answer.");
   QVERIFY(fx.prompter.shown.isEmpty());
+}
+
+void TestStatusPages::homeInformationKeepsTheTimeCurrent()
+{
+  // The simulator's clock and up time as the device counts them.
+  PageFixture fx;
+  QVERIFY2(fx.start(), qPrintable(fx.error()));
+  auto page = fx.open<TFM_HomeInformation>();
+  auto* clock = page->findChild<QTimer*>("Timer1");
+  QVERIFY(clock);
+  QVERIFY(clock->isActive());
+  clock->stop();
+  const QStringList opened = texts(*page, {"edtsystemtime", "edtuptime", "edtmodelname"});
+  QVERIFY(!opened[0].isEmpty() && !opened[1].isEmpty());
+
+  // A second later the page shows the device's time then, without the
+  // operator doing anything; it reads, and writes nothing.
+  QTest::qWait(1100);
+  const int mark = fx.sim.mark();
+  QVERIFY(tick(*page, "Timer1"));
+  const QStringList ticked = texts(*page, {"edtsystemtime", "edtuptime", "edtmodelname"});
+  QVERIFY2(ticked[0] != opened[0], qPrintable(ticked[0]));
+  QVERIFY2(ticked[1] != opened[1], qPrintable(ticked[1]));
+  QCOMPARE(ticked[2], opened[2]);
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 1);
+  QCOMPARE(describeSets(fx.sim.setsSince(mark)), QStringList());
+
+  // A silent device is asked no more.
+  fx.sim.pause();
+  QVERIFY(tick(*page, "Timer1", 20000));
+  QCOMPARE(status(*page, "StatusBar1"), "The device did not answer.");
+  const int silentMark = fx.sim.mark();
+  QVERIFY(tick(*page, "Timer1"));
+  QCOMPARE(fx.sim.entriesSince(silentMark).size(), 0);
 }
 
 QTEST_MAIN(TestStatusPages)

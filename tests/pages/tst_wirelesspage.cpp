@@ -738,6 +738,16 @@ void TestWirelessPage::siteSurvey()
   QCOMPARE(fx.messages(), QStringList({"Warning: The same MAC address has been added!"}));
   QCOMPARE(text(*page, "Ed_ReMAddrg3"), "");
 
+  // With the keyboard: Down to the second site, Return picks it; Space on it
+  // again is refused as the same partner.
+  QCOMPARE(perform(*page, {"key:LV_SiteInfog=Down", "key:LV_SiteInfog=Return"}), QString());
+  QCOMPARE(texts(*page, {"Ed_ReMAddrg2", "Ed_ReMAddrg3", "Ed_ReMAddrg4"}),
+           QStringList({"0011A0FF0304", "00055D0B0C03", ""}));
+  QCOMPARE(fx.messages().size(), 1);
+  QCOMPARE(perform(*page, {"key:LV_SiteInfog=Space"}), QString());
+  QCOMPARE(fx.messages().size(), 2);
+  QCOMPARE(text(*page, "Ed_ReMAddrg4"), "");
+
   page->close();
   QVERIFY(page->isHidden());
 }

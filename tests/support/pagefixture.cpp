@@ -202,15 +202,20 @@ namespace {
 
 bool pressKey(QWidget& page, const QString& name, const QString& key)
 {
-    static const QMap<QString, Qt::Key> keys{{QStringLiteral("Escape"), Qt::Key_Escape},
-                                             {QStringLiteral("Return"), Qt::Key_Return},
-                                             {QStringLiteral("Down"), Qt::Key_Down},
-                                             {QStringLiteral("Up"), Qt::Key_Up},
-                                             {QStringLiteral("Space"), Qt::Key_Space}};
+    static const QMap<QString, QKeyCombination> keys{
+        {QStringLiteral("Escape"), Qt::Key_Escape},
+        {QStringLiteral("Return"), Qt::Key_Return},
+        {QStringLiteral("Down"), Qt::Key_Down},
+        {QStringLiteral("Up"), Qt::Key_Up},
+        {QStringLiteral("Space"), Qt::Key_Space},
+        {QStringLiteral("F5"), Qt::Key_F5},
+        {QStringLiteral("Ctrl+F"), QKeyCombination(Qt::ControlModifier, Qt::Key_F)},
+        {QStringLiteral("Ctrl+PageDown"), QKeyCombination(Qt::ControlModifier, Qt::Key_PageDown)}};
     QWidget* target = name.isEmpty() || name == page.objectName() ? &page : find<QWidget>(page, name);
     if (!target || !keys.contains(key))
         return false;
-    QTest::keyClick(target, keys.value(key));
+    const QKeyCombination combination = keys.value(key);
+    QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
     return true;
 }
 

@@ -101,7 +101,8 @@ QStringList rows(const QWidget& page, const QString& list);
 //   "click:NAME"        clicks a button, check box or radio button;
 //   "radio:NAME=TEXT"   clicks the radio button of that text inside NAME;
 //   "row:LIST=ROW"      clicks a row of a list view (see clickRow);
-//   "key:NAME=KEY"      presses a key (Escape, Return, Down, Up, Space) on a control.
+//   "key:NAME=KEY"      presses a key (Escape, Return, Down, Up, Space, F5, Ctrl+F,
+//                       Ctrl+PageDown) on a control.
 // A step on a control that is missing, disabled or lacks the item is not
 // taken. Returns the first step not taken, or the empty text.
 QString perform(QWidget& page, const QStringList& steps);

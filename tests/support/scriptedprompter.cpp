@@ -20,6 +20,7 @@ void QxScriptedPrompter::clear()
   shown.clear();
   fileDialogCaptions.clear();
   fileDialogPaths.clear();
+  fileDialogFilters.clear();
   beeps.clear();
   unscripted = 0;
 }
@@ -53,13 +54,17 @@ QString QxScriptedPrompter::nextFileName(const QString& caption, const QString& 
   return fileNames_.isEmpty() ? QString() : fileNames_.takeFirst();
 }
 
-QString QxScriptedPrompter::OpenFileName(QWidget*, const QString& caption, const QString& directory, const QString&)
+QString QxScriptedPrompter::OpenFileName(QWidget*, const QString& caption, const QString& directory,
+                                         const QString& filter)
 {
+  fileDialogFilters << filter;
   return nextFileName(caption, directory);
 }
 
-QString QxScriptedPrompter::SaveFileName(QWidget*, const QString& caption, const QString& directory, const QString&)
+QString QxScriptedPrompter::SaveFileName(QWidget*, const QString& caption, const QString& directory,
+                                         const QString& filter)
 {
+  fileDialogFilters << filter;
   return nextFileName(caption, directory);
 }
 

@@ -41,6 +41,8 @@ public:
   QStringList fileDialogCaptions;
   // The folder or proposed file each file dialog was opened with.
   QStringList fileDialogPaths;
+  // The filter each file dialog was opened with ("Images (*.tfp);;All files (*)").
+  QStringList fileDialogFilters;
   QList<Beeped> beeps;
   int unscripted = 0;
   // Runs while a message box is "open", e.g. to look at the focus or at what
