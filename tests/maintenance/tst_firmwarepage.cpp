@@ -16,6 +16,7 @@
 #include "waitingwatcher.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +24,6 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QDir>
 #include <QTest>
 
 using namespace qaptest;
