@@ -3,7 +3,6 @@
 #include "devicetables.h"
 #include "errors.h"
 #include "pendingchanges.h"
-#include "radiogroup.h"
 #include "snmprequest.h"
 #include "secretfield.h"
 #include "mainwindowaccess.h"
@@ -16,7 +15,6 @@
 #include "valueconversion.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QLayout>
@@ -171,6 +169,9 @@ void QxPage::adopt(std::unique_ptr<QxSNMPRequest2Edits> binding, const qap::Bind
     };
   }
 
+  // Edits the person made on any control of the binding.
+  connect(edits, &QxSNMPRequest2Edits::edited, this, [this] { edited_ = true; });
+
   QxSNMPRequest2Controls* const raw = binding.get();
   connect(raw, &QxSNMPRequest2Controls::readFinished, this,
           [this, raw](const QxSNMPError& result) { finished(raw, false, result); });
@@ -199,7 +200,6 @@ void QxPage::bindControls(QxSNMPRequest2Edits& binding, const qap::BindingSettin
     case qap::ControlDeclaration::Kind::Control: {
       QWidget* control = find(name);
       binding.BindControl(var, control);
-      watchEdits(control);
       if (qap::isSecretField(control))
         binding.Request.Vars.Item(var).Secret = true;
       break;
@@ -210,7 +210,6 @@ void QxPage::bindControls(QxSNMPRequest2Edits& binding, const qap::BindingSettin
         throw QxException(QX_ERR_UNKNOWN, QStringLiteral("%1 is no edit").arg(QLatin1String(name)));
       const int record = binding.BindEdit(var, c.format, {edit});
       binding.Bindings[static_cast<size_t>(record)]->EmptyMeans = c.emptyMeans;
-      watchEdits(edit);
       // A secret never appears in the request trace.
       if (qap::isSecretField(edit))
         binding.Request.Vars.Item(var).Secret = true;
@@ -757,20 +756,6 @@ void QxPage::refitWindow()
 }
 
 // ---- edits not applied, accepted writes, secrets ----------------------------------
-
-void QxPage::watchEdits(QWidget* control)
-{
-  // Only what the person does: filling controls emits none of these.
-  const auto edited = [this] { edited_ = true; };
-  if (auto* edit = qobject_cast<QLineEdit*>(control))
-    connect(edit, &QLineEdit::textEdited, this, edited);
-  else if (auto* combo = qobject_cast<QComboBox*>(control))
-    connect(combo, &QComboBox::activated, this, edited);
-  else if (auto* button = qobject_cast<QAbstractButton*>(control))
-    connect(button, &QAbstractButton::clicked, this, edited);
-  else if (auto* group = qobject_cast<QxRadioGroup*>(control))
-    connect(group, &QxRadioGroup::itemClicked, this, edited);
-}
 
 QString QxPage::settingName(const QxSNMPRequest2Edits& binding, int var) const
 {

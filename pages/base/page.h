@@ -263,7 +263,6 @@ private:
   void updateWritingControls();
   void finishClose(int result);
   void refuseClose(const QString& why);
-  void watchEdits(QWidget* control);
   void recordAccepted(const QxSNMPRequest2Edits& binding, const std::vector<QxSNMPWrittenValue>& written);
   QString settingName(const QxSNMPRequest2Edits& binding, int var) const;
   void makeSecretFields();

@@ -4,6 +4,7 @@
 // close says why in the status bar, secret fields show their characters on
 // request (from the keyboard too) and never appear in clear in the log or in
 // the record of unsaved changes, which lists what the device accepted.
+#include "logcapture.h"
 #include "optionlist.h"
 #include "page.h"
 #include "pagefixture.h"
@@ -16,9 +17,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTest>
 
@@ -90,13 +89,6 @@ public:
   QxSNMPRequest2Edits* grouping;
   QxSNMPRequest2Edits* secret;
 };
-
-QStringList* gLog = nullptr;
-void captureLog(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-  if (gLog)
-    gLog->append(message);
-}
 
 }  // namespace
 
@@ -249,16 +241,7 @@ void TestPageEdits::secretShownOnRequest()
 
 void TestPageEdits::acceptedWritesAreRecordedSecretsMasked()
 {
-  QStringList log;
-  gLog = &log;
-  const QtMessageHandler previous = qInstallMessageHandler(captureLog);
-  QLoggingCategory::setFilterRules("qap.*.debug=true");
-  const auto restore = qScopeGuard([previous] {
-    QLoggingCategory::setFilterRules({});
-    qInstallMessageHandler(previous);
-    gLog = nullptr;
-  });
-
+  LogCapture log;
   PageFixture fx;
   QVERIFY2(fx.start(kDevice), qPrintable(fx.error()));
   auto page = fx.open<EditsPage>();
@@ -275,7 +258,7 @@ void TestPageEdits::acceptedWritesAreRecordedSecretsMasked()
     rows << QStringList{change.page, change.setting, change.before, change.after}.join('|');
   QCOMPARE(rows, QStringList({"Advanced \\ Probe|User limit|20|33", "Advanced \\ Probe|Pass Phrase|********|********"}));
 
-  const QString all = log.join('\n');
+  const QString all = log.text();
   QVERIFY(all.contains(QString(kPhraseOid)));
   QVERIFY(all.contains(QString(kLimitOid)));
   for (const QString& secret : {QString("old-phrase"), QString("new-phrase")}) {
