@@ -17,8 +17,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -59,12 +57,7 @@ QStringList setOids(const QList<JournalEntry>& sets)
 class TestPendingChanges : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase()
-  {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(runtimeDir_.isValid());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir_.path()));
-  }
+  void initTestCase() { QVERIFY(useTestFolders(runtimeDir_)); }
   void init() { qap::PendingChanges::instance().clear(); }
   void cleanup()
   {
