@@ -4,7 +4,12 @@
 // close says why in the status bar, secret fields show their characters on
 // request (from the keyboard too) and never appear in clear in the log or in
 // the record of unsaved changes, which lists what the device accepted.
+#include "admin.h"
+#include "firmware.h"
 #include "logcapture.h"
+#include "mainwindowstandin.h"
+#include "multissid.h"
+#include "wireless.h"
 #include "optionlist.h"
 #include "page.h"
 #include "pagefixture.h"
@@ -103,6 +108,8 @@ private slots:
   void nothingToLoseAsksNothing();
   void refusedCloseSaysWhy();
   void secretShownOnRequest();
+  void pageSecretsCanBeShown_data();
+  void pageSecretsCanBeShown();
   void acceptedWritesAreRecordedSecretsMasked();
 };
 
@@ -265,6 +272,60 @@ void TestPageEdits::acceptedWritesAreRecordedSecretsMasked()
     QVERIFY2(!all.contains(secret), qPrintable(secret));
     QVERIFY2(!all.contains(QString::fromLatin1(secret.toLatin1().toHex(' '))), qPrintable(secret));
   }
+}
+
+void TestPageEdits::pageSecretsCanBeShown_data()
+{
+  QTest::addColumn<QString>("page");
+  QTest::addColumn<QStringList>("fields");
+  QStringList wireless;
+  for (const char* band : {"a", "g"}) {
+    for (int key = 1; key <= 4; ++key)
+      wireless << QString("Ed_Key%1%2").arg(key).arg(band) << QString("Ed_8021xKey%1%2").arg(key).arg(band);
+    wireless << QString("Ed_8021xRadiusSecr%1").arg(band);
+  }
+  wireless << "RadiusSecretEdit" << "RadiusSecretEdit_g" << "PassPhrasePSKEdit" << "PassPhrasePSKEdit_g";
+  QTest::newRow("Wireless") << "Wireless" << wireless;
+  QTest::newRow("Multi-SSID") << "Multi-SSID"
+                              << QStringList{"KeyValEdit", "Ed_PassPhrase", "Ed_EAPRadiusSec", "Ed_8021xKey",
+                                             "Ed_8021xRadiusSec"};
+  QTest::newRow("Administrator Settings") << "Admin" << QStringList{"Ed_OPwd", "Ed_NPwd", "Ed_CNP"};
+  QTest::newRow("Firmware and SSL") << "Firmware" << QStringList{"Ed_Password"};
+}
+
+void TestPageEdits::pageSecretsCanBeShown()
+{
+  QFETCH(QString, page);
+  QFETCH(QStringList, fields);
+  PageFixture fx;
+  QVERIFY2(fx.start(), qPrintable(fx.error()));
+  MainWindowStandIn main;
+  std::unique_ptr<QxPage> opened;
+  if (page == "Wireless")
+    opened = fx.open<TFM_Wirless>();
+  else if (page == "Multi-SSID")
+    opened = fx.open<TFM_MultiForm>();
+  else if (page == "Admin")
+    opened = fx.open<TFM_Admin>();
+  else
+    opened = fx.open<TFM_Firmware>();
+  for (const QString& name : fields) {
+    auto* field = opened->findChild<QLineEdit*>(name);
+    QVERIFY2(field, qPrintable(name));
+    QVERIFY2(field->echoMode() == QLineEdit::Password, qPrintable(name));
+    auto* reveal = field->findChild<QAction*>("revealSecret");
+    QVERIFY2(reveal && field->actions().contains(reveal), qPrintable(name));
+    QCOMPARE(reveal->shortcut(), qap::revealKey());
+    reveal->trigger();
+    QCOMPARE(field->echoMode(), QLineEdit::Normal);
+    reveal->trigger();
+    QCOMPARE(field->echoMode(), QLineEdit::Password);
+  }
+  // Nothing else of the page became a secret.
+  for (const QLineEdit* edit : opened->findChildren<QLineEdit*>())
+    if (edit->findChild<QAction*>("revealSecret"))
+      QVERIFY2(fields.contains(edit->objectName()) || edit->objectName() == "Ed_Pwd", qPrintable(edit->objectName()));
+  opened->reject();
 }
 
 QTEST_MAIN(TestPageEdits)
