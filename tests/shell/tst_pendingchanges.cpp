@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -139,6 +140,11 @@ void TestPendingChanges::appliedChangesAreListedUntilSavedOrDiscarded()
   applyLogChange();
   QCOMPARE(status(*page_, "StatusBar1"), "Set Success!");
   QCOMPARE(form_->unsavedText(), "2 unsaved changes");
+  // Shown whole beside the lamp poll's panel.
+  const QLabel* unsaved = form_->findChild<QLabel*>("LB_Unsaved");
+  QVERIFY(unsaved->isVisible());
+  QVERIFY(unsaved->width() >= unsaved->sizeHint().width());
+  QCOMPARE(form_->statusText(), QString(qap::ReadyText));
 
   form_->findChild<QAction*>("cfPendingChanges1")->trigger();
   TPendingChangesForm* window = form_->pendingChangesWindow();
