@@ -160,8 +160,8 @@ void QxPage::adopt(std::unique_ptr<QxSNMPRequest2Edits> binding, const qap::Bind
   }
 
   QxSNMPRequest2Edits* const edits = binding.get();
-  if (s.table_ == qap::SaveTable) {
-    // Saved or discarded, the device has no unsaved changes left.
+  if (s.table_ == qap::SaveTable || s.savesConfiguration_) {
+    // Saved, discarded or restored, the device has no unsaved changes left.
     request.OnWriteAccepted = [](const std::vector<QxSNMPWrittenValue>&) { qap::PendingChanges::instance().clear(); };
   } else if (!s.command_) {
     request.OnWriteAccepted = [this, edits](const std::vector<QxSNMPWrittenValue>& written) {
