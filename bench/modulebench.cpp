@@ -86,6 +86,7 @@ QxPrompter::Button CountingPrompter::Message(QWidget*, const QString& caption, c
   case Buttons::Ok: return Button::Ok;
   case Buttons::OkCancel: return Button::Cancel;
   case Buttons::YesNo: return Button::No;
+  case Buttons::YesNoCancel: return Button::Cancel;
   }
   return Button::Cancel;
 }

@@ -9,6 +9,8 @@
 #include "prompter.h"
 #include "request2edits.h"
 #include "modelconstants.h"
+#include "pendingchanges.h"
+#include "pendingchangeswindow.h"
 #include "shelllog.h"
 #include "snmpsession.h"
 #include "statustarget.h"
@@ -29,6 +31,12 @@ namespace {
 
 constexpr int StatusBarHeight = 21;
 constexpr char DiscardQuestion[] = "All of your changes will be discarded! continue?";
+constexpr char CloseCaption[] = "Unsaved Changes";
+constexpr char CloseQuestion[] =
+    "%1 on the device.\n\n"
+    "Yes: save and activate them (the device restarts), then close.\n"
+    "No: leave them on the device unsaved (a restart of the device loses them), and close.\n"
+    "Cancel: keep the module open.";
 
 std::unique_ptr<QxSNMPRequest2Edits> makeBinding(QWidget* owner, const QxSNMPVarDef* table)
 {
@@ -71,6 +79,12 @@ TMainForm::TMainForm(const Timing& timing)
   statusPanel_->show();
   statusPanel_->setMinimumWidth(50);
   ui_->MainStatusBar->setFixedHeight(StatusBarHeight);
+  // The changes this module made that the device has not saved yet.
+  unsavedPanel_ = new QLabel(ui_->MainStatusBar);
+  unsavedPanel_->setObjectName(QStringLiteral("LB_Unsaved"));
+  ui_->MainStatusBar->addPermanentWidget(unsavedPanel_);
+  connect(&qap::PendingChanges::instance(), &qap::PendingChanges::changed, this, &TMainForm::showUnsaved);
+  showUnsaved();
 
   // Members as well as children: destroyed with the window's members, yet
   // found by name like the window's other parts.
@@ -125,10 +139,11 @@ void TMainForm::connectMenu()
 {
   connect(ui_->cfSaveandActivate1, &QAction::triggered, this, &TMainForm::cfSaveandActivate1Click);
   connect(ui_->cfDiscardChanges1, &QAction::triggered, this, &TMainForm::cfDiscardChanges1Click);
+  connect(ui_->cfPendingChanges1, &QAction::triggered, this, &TMainForm::cfPendingChanges1Click);
   connect(ui_->About1, &QAction::triggered, this, &TMainForm::About1Click);
   // Every other item opens a page; it stays disabled until a page library
   // hands over its page (setPages), keeping its place in the menu.
-  const QList<QAction*> own{ui_->cfSaveandActivate1, ui_->cfDiscardChanges1, ui_->About1};
+  const QList<QAction*> own{ui_->cfSaveandActivate1, ui_->cfDiscardChanges1, ui_->cfPendingChanges1, ui_->About1};
   for (QAction* action : menuItems(ui_->MainMenu1->actions()))
     if (!own.contains(action))
       action->setEnabled(false);
@@ -299,6 +314,10 @@ void TMainForm::startPolling()
   saveBinding_->BindControl(qap::SaveActivateVar, ui_->CB_Active);
   saveBinding_->BindControl(qap::DiscardChangesVar, ui_->CB_Discard);
   saveBinding_->OnWriteDone = [this](QxSNMPRequest2Controls*, const QxSNMPError& result) { saveWriteDone(result); };
+  // Saved or discarded, the device has no unsaved changes left.
+  saveBinding_->Request.OnWriteAccepted = [](const std::vector<QxSNMPWrittenValue>&) {
+    qap::PendingChanges::instance().clear();
+  };
 
   savePending_ = false;
   Timer1Timer();
@@ -447,6 +466,12 @@ void TMainForm::setMainWindowEnabled(bool enabled)
 
 void TMainForm::cfSaveandActivate1Click()
 {
+  closeAfterSave_ = false;
+  sendSave();
+}
+
+void TMainForm::sendSave()
+{
   if (!saveBinding_)
     return;
   QxSNMPVarList& vars = saveBinding_->Request.Vars;
@@ -461,6 +486,7 @@ void TMainForm::cfSaveandActivate1Click()
     // Nothing was sent, so no completion will clear the flag; left set, it
     // would turn the next Discard Changes into a restart wait.
     savePending_ = false;
+    closeAfterSave_ = false;
     statusPanel_->setText(error.message());
   }
 }
@@ -492,6 +518,20 @@ void TMainForm::saveWriteDone(const QxSNMPError& result)
     qCWarning(lcShell).noquote() << "configuration command failed:" << result.Message;
   if (!savePending_)
     return;
+  if (std::exchange(closeAfterSave_, false)) {
+    savePending_ = false;
+    if (result.Code == 0) {
+      // Saved: the device restarts on its own; the module closes.
+      QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+      return;
+    }
+    // Not known to be saved: the module stays, and says so.
+    statusPanel_->setText(result.Message);
+    QxPrompter::Current().Message(this, QLatin1String(CloseCaption),
+                                  QStringLiteral("The changes could not be saved: %1").arg(result.Message),
+                                  QxPrompter::Buttons::Ok, QxPrompter::Icon::Warning);
+    return;
+  }
   // Also after a failed write: the device may have restarted before it could answer.
   waiting_.reset();
   waiting_ = std::make_unique<TFM_Waiting>(this);
@@ -525,7 +565,55 @@ void TMainForm::closeEvent(QCloseEvent* event)
       return;
     }
   }
+  if (closeAfterSave_) {
+    // Save and Activate is on its way; the module closes once it is accepted.
+    event->ignore();
+    return;
+  }
+  const int unsaved = qap::PendingChanges::instance().count();
+  if (unsaved > 0 && saveBinding_) {
+    const QxPrompter::Button answer = QxPrompter::Current().Message(
+        this, QLatin1String(CloseCaption), QString::fromLatin1(CloseQuestion).arg(qap::PendingChanges::countText(unsaved)),
+        QxPrompter::Buttons::YesNoCancel, QxPrompter::Icon::Question);
+    if (answer == QxPrompter::Button::Cancel) {
+      event->ignore();
+      return;
+    }
+    if (answer == QxPrompter::Button::Yes) {
+      closeAfterSave_ = true;
+      sendSave();
+      event->ignore();
+      return;
+    }
+    qCDebug(lcShell) << "closing with" << unsaved << "changes left unsaved on the device";
+  }
   QMainWindow::closeEvent(event);
+}
+
+void TMainForm::showUnsaved()
+{
+  unsavedPanel_->setText(qap::PendingChanges::countText(qap::PendingChanges::instance().count()));
+}
+
+QString TMainForm::unsavedText() const
+{
+  return unsavedPanel_->text();
+}
+
+void TMainForm::cfPendingChanges1Click()
+{
+  if (!pendingWindow_) {
+    pendingWindow_ = new TPendingChangesForm(qap::PendingChanges::instance(), this);
+    pendingWindow_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  pendingWindow_->show();
+  pendingWindow_->raise();
+  pendingWindow_->activateWindow();
+}
+
+TPendingChangesForm* TMainForm::pendingChangesWindow() const
+{
+  return pendingWindow_;
 }
 
 void TMainForm::About1Click()

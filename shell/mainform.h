@@ -16,6 +16,7 @@
 #include "pagefactory.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <memory>
 
@@ -26,6 +27,7 @@ class QLabel;
 class QxLampShape;
 class QxSNMPRequest2Edits;
 class TFM_Waiting;
+class TPendingChangesForm;
 struct QxSNMPError;
 
 namespace qap {
@@ -76,10 +78,17 @@ public:
   // Menu handlers.
   void cfSaveandActivate1Click();
   void cfDiscardChanges1Click();
+  // "Configuration \ Pending Changes" (opened once, raised when open again).
+  void cfPendingChanges1Click();
+  TPendingChangesForm* pendingChangesWindow() const;
+  // The status bar's count of changes not yet saved.
+  QString unsavedText() const;
   void About1Click();
 
 protected:
-  // Refused while the waiting dialog counts.
+  // Refused while the waiting dialog counts. With changes not yet saved it
+  // asks first: save and activate them (the module closes once the device
+  // has accepted the command), leave them on the device, or stay open.
   void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -99,6 +108,8 @@ private:
   void lampUpdate(const QxSNMPError& result);
   void lampsOffLine(const QString& message);
   void saveWriteDone(const QxSNMPError& result);
+  void sendSave();
+  void showUnsaved();
   void takeScreenshot();
 
   std::unique_ptr<Ui::TMainForm> ui_;
@@ -112,6 +123,9 @@ private:
   qap::InstanceLock instanceLock_;
   std::unique_ptr<TFM_Waiting> waiting_;
   bool savePending_ = false;
+  bool closeAfterSave_ = false;  // the close asked for Save and Activate first
+  QLabel* unsavedPanel_ = nullptr;
+  QPointer<TPendingChangesForm> pendingWindow_;
   bool answered_ = false;  // a lamp poll has succeeded since start
   // Declared last: destroyed first, while the controls they fill still exist.
   std::unique_ptr<QxSNMPRequest2Edits> lampBinding_;

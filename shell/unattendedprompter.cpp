@@ -13,6 +13,7 @@ QxPrompter::Button UnattendedPrompter::Message(QWidget*, const QString& caption,
   case Buttons::Ok: return Button::Ok;
   case Buttons::OkCancel: return Button::Cancel;
   case Buttons::YesNo: return Button::No;
+  case Buttons::YesNoCancel: return Button::No;
   }
   return Button::Cancel;
 }

@@ -10,7 +10,7 @@ class QWidget;
 
 class QxPrompter {
 public:
-  enum class Buttons { Ok, OkCancel, YesNo };
+  enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
   enum class Button { Ok, Cancel, Yes, No };
   enum class Icon { None, Information, Warning, Critical, Question };
 

@@ -76,6 +76,10 @@ QxPrompter::Button QxQtPrompter::Message(QWidget* parent, const QString& caption
   case Buttons::YesNo:
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     break;
+  case Buttons::YesNoCancel:
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    break;
   }
   switch (box.exec()) {
   case QMessageBox::Ok:

@@ -45,13 +45,19 @@ int QxSNMPRequest2Edits::addRecord(std::unique_ptr<ControlBinding> record)
 
 void QxSNMPRequest2Edits::trackChanges(QWidget* control)
 {
-  const auto modified = [this] { Modified = true; };
+  // Only what the person does: filling controls emits none of these.
+  const auto modified = [this] {
+    Modified = true;
+    emit edited();
+  };
   if (auto* combo = qobject_cast<QComboBox*>(control))
     connect(combo, &QComboBox::activated, this, modified);
   else if (auto* box = qobject_cast<QCheckBox*>(control))
     connect(box, &QCheckBox::clicked, this, modified);
   else if (auto* group = qobject_cast<QxRadioGroup*>(control))
     connect(group, &QxRadioGroup::itemClicked, this, modified);
+  else if (auto* edit = qobject_cast<QLineEdit*>(control))
+    connect(edit, &QLineEdit::textEdited, this, modified);
 }
 
 int QxSNMPRequest2Edits::BindControl(int varIndex, QWidget* control)
@@ -128,8 +134,10 @@ int QxSNMPRequest2Edits::BindEdit(int varIndex, const QString& format, const std
   auto record = std::make_unique<ControlBinding>();
   record->VarIndex = varIndex;
   record->PartSyntax = Request.Vars.Item(varIndex).Syntax;
-  for (QLineEdit* edit : taken)
+  for (QLineEdit* edit : taken) {
     record->Controls.emplace_back(edit);
+    trackChanges(edit);
+  }
   return addRecord(std::move(record));
 }
 

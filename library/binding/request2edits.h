@@ -48,7 +48,7 @@ public:
   std::vector<std::unique_ptr<ControlBinding>> Bindings;
   // Input constraints of the bound edits (accepted texts are kept).
   std::unique_ptr<QxEditConstraint> Constraints;
-  bool Modified = false;  // a bound selector was changed by the person since the last read
+  bool Modified = false;  // a bound control was changed by the person since the last read
   bool EnableOnSelect = true;
 
   explicit QxSNMPRequest2Edits(QWidget* owner);
@@ -83,6 +83,11 @@ public:
   void AddRow();
   void RowToVars();
   virtual void ListSelectionChanged(QTreeWidget* sender, QTreeWidgetItem* row, bool selected);
+
+signals:
+  // The person changed a bound control (typed, picked, clicked); filling
+  // the controls never emits it.
+  void edited();
 
 protected:
   void BeforeRead() override;

@@ -19,6 +19,8 @@ struct QxSNMPRequest::AsyncContext {
   QxSNMPCompletion handler;
   void* data = nullptr;
   std::vector<QString> requested;  // the OIDs sent, in order
+  bool write = false;
+  std::vector<QxSNMPWrittenValue> written;  // what a write carries
 };
 
 namespace {
@@ -155,6 +157,15 @@ void QxSNMPRequest::buildVarbinds(PduKind kind, QxSnmpPdu& pdu)
       default: throw QxException::fromCode(QX_ERR_ITEM_TYPE);
       }
       LoadValue(i, vb);
+      QxSNMPWrittenValue written;
+      written.index = i;
+      written.oid = vb.oid;
+      written.value = var.Value;
+      if (const auto known = known_.find(vb.oid); known != known_.end()) {
+        written.beforeKnown = true;
+        written.before = known->second;
+      }
+      building_.push_back(std::move(written));
     } else {
       if (!Vars.IsReadable(i))
         continue;
@@ -340,6 +351,7 @@ QxSnmpPdu QxSNMPRequest::writePdu(const QString& selection, const QStringList* v
   QxSnmpPdu pdu;
   ApplyScope(*this, pdu);
   pdu.command = QxPduCommand::Set;
+  building_.clear();
   const WriteScope scope(Vars);
   prepareWrite(selection, values, pdu);
   return pdu;
@@ -376,10 +388,23 @@ void QxSNMPRequest::Write(bool& ok, const QString& selection, const QStringList*
   }
   const QxSnmpTarget target = MakeTarget(*this);
   const QxSnmpPdu pdu = writePdu(selection, values);
+  std::vector<QxSNMPWrittenValue> written = std::exchange(building_, {});
   const QxSnmpAnswer answer = engine().SendSync(target, pdu);
   const int code = MapResult(answer.status).code;
   if (code != QX_OK)
     report(code, &ok);
+  else
+    writeAccepted(written);
+}
+
+void QxSNMPRequest::writeAccepted(const std::vector<QxSNMPWrittenValue>& written)
+{
+  // The device holds these values now: a later write of the same OID
+  // changes them from there.
+  for (const QxSNMPWrittenValue& value : written)
+    known_[value.oid] = value.value;
+  if (OnWriteAccepted)
+    OnWriteAccepted(written);
 }
 
 void QxSNMPRequest::WriteAsync(QxSNMPCompletion handler, void* data, bool valuesExpected, const QString& selection,
@@ -393,6 +418,8 @@ void QxSNMPRequest::WriteAsync(QxSNMPCompletion handler, void* data, bool values
   context->handler = std::move(handler);
   context->data = data;
   context->valuesExpected = valuesExpected;
+  context->write = true;
+  context->written = std::exchange(building_, {});
   sendAsync(target, pdu, std::move(context));
 }
 
@@ -470,6 +497,8 @@ void QxSNMPRequest::onAnswer(const AsyncContext& context, const QxSnmpAnswer& an
     record.Message = e.message();
     record.Done = true;
   }
+  if (context.write && record.Code == QX_OK)
+    writeAccepted(context.written);
   complete(context, record);
 }
 
@@ -549,6 +578,8 @@ bool QxSNMPRequest::processAnswer(const QxSnmpAnswer& answer, const std::vector<
       ++ended;
     } else {
       StoreValue(i, vb);
+      if (vb.hasValue())
+        known_[received] = var.Value;
       var.ReceivedOid = received;
       // The row instance comes from a column that delivered a value.
       if (suffix.isEmpty() && received.size() > base.size())

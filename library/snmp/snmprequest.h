@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,10 +21,25 @@
 // record, the request's variables). A plain function with a data pointer fits.
 using QxSNMPCompletion = std::function<void(void* data, const QxSNMPError& result, QxSNMPVarList& vars)>;
 
+// One value a write carried, once the device has accepted the write: the
+// variable, the full OID, the value as it went out and, when this request
+// had read that OID before, the value the device had then.
+struct QxSNMPWrittenValue {
+  int index = 0;
+  QString oid;
+  QString value;
+  bool beforeKnown = false;
+  QString before;
+};
+using QxSNMPWriteAccepted = std::function<void(const std::vector<QxSNMPWrittenValue>& written)>;
+
 class QxSNMPRequest {
 public:
   // Called with every error the request reports.
   std::function<void(const QxSNMPError&)> OnResult;
+  // Called once the device has answered a write without error, with what
+  // that write carried (never for a write that failed or went unanswered).
+  QxSNMPWriteAccepted OnWriteAccepted;
   bool UseGetNext = false;  // MVT_SV lists: read with one GET-NEXT instead of GET
   // Table walks of SNMPv2c and SNMPv3 ask for several rows an answer
   // (GETBULK) and hand them out one by one, exactly as a walk of one GET-NEXT
@@ -149,6 +165,13 @@ private:
   // The next kept row when it answers exactly what `pdu` asks for; else the
   // kept rows are dropped.
   bool takeBulkRow(const QxSnmpPdu& pdu, QxSnmpAnswer& row);
+
+  // What the write being built carries, and the answer of the accepted write.
+  std::vector<QxSNMPWrittenValue> building_;
+  void writeAccepted(const std::vector<QxSNMPWrittenValue>& written);
+  // The value each OID had in the answers to this request's reads, and
+  // after its accepted writes.
+  std::map<QString, QString> known_;
 
   std::deque<BulkRow> bulkRows_;
   // The agent refused a GETBULK of this walk: the walk goes on a row a

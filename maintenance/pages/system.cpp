@@ -53,11 +53,12 @@ TFM_Sytem::TFM_Sytem(QWidget* parent) : QxConfigTransferPage(parent), ui_(std::m
   // lists show the device's idle values.
   restart_ = &declare(qap::table(kRestartTable)
                           .command()
+                          .savesConfiguration()
                           .readWithPage()
                           .statusTarget(statusPanel())
                           .control(RestartVar, "CB_Restart")
                           .control(FactoryDefaultVar, "CB_Restore"));
-  factoryReset_ = &declare(qap::table(kRestartTable).command().statusTarget(statusPanel()));
+  factoryReset_ = &declare(qap::table(kRestartTable).command().savesConfiguration().statusTarget(statusPanel()));
 
   connect(ui_->Button1, &QPushButton::clicked, this, &TFM_Sytem::restartClicked);
   connect(ui_->Button2, &QPushButton::clicked, this, &TFM_Sytem::factoryResetClicked);

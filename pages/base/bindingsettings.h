@@ -109,6 +109,15 @@ public:
     readWithPage_ = false;
     return *this;
   }
+  // A command after which the device has no unsaved changes (a restart that
+  // saves the running configuration, factory defaults): once the device
+  // accepts it, the module's record of unsaved changes is emptied. Save and
+  // Discard Changes (SaveTable) count as such without it.
+  BindingSettings& savesConfiguration()
+  {
+    savesConfiguration_ = true;
+    return *this;
+  }
   // Read with the page (readPage()) although it is a command.
   BindingSettings& readWithPage()
   {
@@ -203,6 +212,7 @@ private:
   bool asynchronous_ = true;
   std::chrono::milliseconds timeout_{0};
   bool command_ = false;
+  bool savesConfiguration_ = false;
   bool readWithPage_ = true;
   bool rereadAfterWrite_ = true;
   QxStatusTarget statusTarget_;

@@ -1,6 +1,10 @@
 #include "page.h"
 
+#include "devicetables.h"
 #include "errors.h"
+#include "pendingchanges.h"
+#include "snmprequest.h"
+#include "secretfield.h"
 #include "mainwindowaccess.h"
 #include "pagelayout.h"
 #include "pagelog.h"
@@ -11,7 +15,9 @@
 #include "syncwait.h"
 #include "valueconversion.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QTabWidget>
 #include <QLayout>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -24,6 +30,7 @@ struct QxPage::Owned {
   bool guardsApply = true;
   bool readWithPage = true;
   bool rereadAfterWrite = true;
+  bool command = false;
   bool lastReadFailed = false;
   bool inPageRead = false;  // a read of readPage() is out
   bool waiting = false;     // read() or write() waits for its answer
@@ -89,6 +96,7 @@ QxPage::~QxPage()
 
 void QxPage::setUpPage(QStatusBar* statusBar, std::vector<QWidget*> writingControls)
 {
+  makeSecretFields();
   statusBar_ = statusBar;
   writingControls_.assign(writingControls.begin(), writingControls.end());
   updateWritingControls();
@@ -158,6 +166,19 @@ void QxPage::adopt(std::unique_ptr<QxSNMPRequest2Edits> binding, const qap::Bind
            qPrintable(error.message()));
   }
 
+  QxSNMPRequest2Edits* const edits = binding.get();
+  if (s.table_ == qap::SaveTable || s.savesConfiguration_) {
+    // Saved, discarded or restored, the device has no unsaved changes left.
+    request.OnWriteAccepted = [](const std::vector<QxSNMPWrittenValue>&) { qap::PendingChanges::instance().clear(); };
+  } else if (!s.command_) {
+    request.OnWriteAccepted = [this, edits](const std::vector<QxSNMPWrittenValue>& written) {
+      recordAccepted(*edits, written);
+    };
+  }
+
+  // Edits the person made on any control of the binding.
+  connect(edits, &QxSNMPRequest2Edits::edited, this, [this] { edited_ = true; });
+
   QxSNMPRequest2Controls* const raw = binding.get();
   connect(raw, &QxSNMPRequest2Controls::readFinished, this,
           [this, raw](const QxSNMPError& result) { finished(raw, false, result); });
@@ -168,6 +189,7 @@ void QxPage::adopt(std::unique_ptr<QxSNMPRequest2Edits> binding, const qap::Bind
   owned.guardsApply = s.guardsApply_;
   owned.readWithPage = s.readWithPage_;
   owned.rereadAfterWrite = s.rereadAfterWrite_;
+  owned.command = s.command_;
   bindings_.push_back(std::move(owned));
 }
 
@@ -182,15 +204,22 @@ void QxPage::bindControls(QxSNMPRequest2Edits& binding, const qap::BindingSettin
   };
   const auto bindOne = [&](const qap::ControlDeclaration& c, int var, const char* name) {
     switch (c.kind) {
-    case qap::ControlDeclaration::Kind::Control:
-      binding.BindControl(var, find(name));
+    case qap::ControlDeclaration::Kind::Control: {
+      QWidget* control = find(name);
+      binding.BindControl(var, control);
+      if (qap::isSecretField(control))
+        binding.Request.Vars.Item(var).Secret = true;
       break;
+    }
     case qap::ControlDeclaration::Kind::Edit: {
       auto* edit = qobject_cast<QLineEdit*>(find(name));
       if (!edit)
         throw QxException(QX_ERR_UNKNOWN, QStringLiteral("%1 is no edit").arg(QLatin1String(name)));
       const int record = binding.BindEdit(var, c.format, {edit});
       binding.Bindings[static_cast<size_t>(record)]->EmptyMeans = c.emptyMeans;
+      // A secret never appears in the request trace.
+      if (qap::isSecretField(edit))
+        binding.Request.Vars.Item(var).Secret = true;
       break;
     }
     case qap::ControlDeclaration::Kind::List: {
@@ -280,10 +309,23 @@ void QxPage::readPage()
     finishPageRead();
 }
 
-void QxPage::refreshPage()
+bool QxPage::refreshPage()
 {
+  if (!mayDiscardEdits())
+    return false;
   resumeReads();
   readPage();
+  return true;
+}
+
+bool QxPage::mayDiscardEdits()
+{
+  if (!edited_)
+    return true;
+  if (!confirm(qap::texts::DiscardEdits))
+    return false;
+  edited_ = false;
+  return true;
 }
 
 void QxPage::finishPageRead()
@@ -291,6 +333,9 @@ void QxPage::finishPageRead()
   if (!readingPage_)
     return;
   readingPage_ = false;
+  // The fields show the device's values again.
+  edited_ = false;
+  editedAtWrite_ = false;
   guarded("after the reads", [this] { afterReads(); });
   guarded("page rules", [this] { pageRules(); });
   updateBusy();
@@ -386,6 +431,8 @@ void QxPage::finished(QxSNMPRequest2Controls* binding, bool write, const QxSNMPE
     noteAnswer(result);
   if (!write)
     noteRead(*owned, result);
+  else if (!owned->command)
+    edited_ = result.Code == QX_OK ? false : editedAtWrite_ || edited_;
   if (owned->awaiting && owned->awaitingWrite == write) {
     owned->awaiting = false;
     const Done done = std::exchange(owned->done, nullptr);
@@ -452,6 +499,8 @@ bool QxPage::waitFor(QxSNMPRequest2Edits& binding, bool write, const qap::Only& 
   const bool asynchronous = binding.Asynchronous;
   binding.Asynchronous = false;
   bool ok = false;
+  if (write)
+    editedAtWrite_ = editedAtWrite_ || edited_;
   try {
     if (write) {
       const QStringList texts = values.texts;
@@ -507,6 +556,8 @@ void QxPage::startRequest(QxSNMPRequest2Edits& binding, bool write, const qap::O
 
   owned->awaiting = true;
   owned->awaitingWrite = write;
+  if (write)
+    editedAtWrite_ = editedAtWrite_ || edited_;
   owned->done = std::move(done);
   ++outstanding_;
   updateBusy();
@@ -656,21 +707,23 @@ void QxPage::done(int result)
     return;
   // In the middle of the page's own step (a request it waits for): the page
   // stays; it may be closed again once the step is over.
-  if (QxSyncWait::holding(this)) {
-    qCDebug(lcPageBase).noquote() << objectName() << "close refused while the page waits for the device";
-    return;
-  }
+  if (QxSyncWait::holding(this))
+    return refuseClose(qap::texts::WaitingForAnswer);
   if (!closeQuery())
     return;
-  if (holds_ > 0) {
-    qCDebug(lcPageBase).noquote() << objectName() << "close refused:" << holdReason_;
+  if (holds_ > 0)
+    return refuseClose(holdReason_);
+  if (closeRule_ == CloseRule::RefuseWhileBusy && busy())
+    return refuseClose(qap::texts::WaitingForAnswer);
+  if (!mayDiscardEdits())
     return;
-  }
-  if (closeRule_ == CloseRule::RefuseWhileBusy && busy()) {
-    qCDebug(lcPageBase).noquote() << objectName() << "close refused while a request is outstanding";
-    return;
-  }
   finishClose(result);
+}
+
+void QxPage::refuseClose(const QString& why)
+{
+  qCDebug(lcPageBase).noquote() << objectName() << "close refused:" << why;
+  showStatus(qap::texts::cannotClose(why));
 }
 
 void QxPage::finishClose(int result)
@@ -717,4 +770,77 @@ void QxPage::refitWindow()
     layout()->activate();
   setFixedSize(qap::fitToScreen(this, sizeHint()));
   qap::keepOnScreen(this);
+}
+
+// ---- edits not applied, accepted writes, secrets ----------------------------------
+
+QString QxPage::settingName(const QxSNMPRequest2Edits& binding, int var) const
+{
+  const QWidget* control = nullptr;
+  for (const auto& record : binding.Bindings) {
+    if (record->VarIndex != var)
+      continue;
+    for (const QPointer<QWidget>& c : record->Controls)
+      if (c) {
+        control = c;
+        break;
+      }
+    if (control)
+      break;
+  }
+  const auto clean = [](QString text) {
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+      text.chop(1);
+    return text.trimmed();
+  };
+  QString name;
+  if (control) {
+    for (const QLabel* label : findChildren<QLabel*>())
+      if (label->buddy() == control && !clean(label->text()).isEmpty()) {
+        name = clean(label->text());
+        break;
+      }
+    if (name.isEmpty() && !control->accessibleName().isEmpty())
+      name = clean(control->accessibleName());
+    if (name.isEmpty())
+      if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        name = clean(button->text());
+    // The same label on each band's tab: the tab tells them apart.
+    for (const QTabWidget* tabs : findChildren<QTabWidget*>())
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(control) && !name.isEmpty())
+          name = clean(tabs->tabText(i)) + QStringLiteral(": ") + name;
+  }
+  if (name.isEmpty())
+    name = binding.Request.Vars.Item(var).Name;
+  return name;
+}
+
+void QxPage::recordAccepted(const QxSNMPRequest2Edits& binding, const std::vector<QxSNMPWrittenValue>& written)
+{
+  const QxSNMPVarList& vars = binding.Request.Vars;
+  for (const QxSNMPWrittenValue& value : written) {
+    if (value.index < 0 || value.index >= vars.Count())
+      continue;
+    const QxSNMPVar& var = vars.Item(value.index);
+    qap::PendingChange change;
+    change.page = windowTitle();
+    change.setting = settingName(binding, value.index);
+    change.before = value.beforeKnown ? value.before : QString();
+    change.after = value.value;
+    change.secret = var.Secret;
+    if (value.beforeKnown && !change.secret && value.before == value.value)
+      continue;
+    change.key = QLatin1String(metaObject()->className()) + QLatin1Char('|') + value.oid;
+    qap::PendingChanges::instance().record(std::move(change));
+  }
+}
+
+void QxPage::makeSecretFields()
+{
+  for (QLineEdit* edit : findChildren<QLineEdit*>())
+    if (edit->echoMode() != QLineEdit::Normal)
+      qap::makeSecretField(edit);
 }

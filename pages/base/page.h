@@ -30,7 +30,13 @@
 // - size and place: the first show fixes the size, no larger than the
 //   screen (the fields scroll above the rows of buttons, see pagelayout.h),
 //   and the page opens fully on the screen, centred on the main window where
-//   it fits.
+//   it fits;
+// - the module's record of unsaved changes: every value a write of the page
+//   carried and the device accepted goes into qap::PendingChanges with the
+//   field's label and the value read before (secrets as asterisks);
+// - edits not yet applied: a field the person changed and did not apply
+//   makes Close, Escape and Refresh ask before the edits are thrown away;
+// - secrets: fields that show dots get a show/hide action (secretfield.h).
 //
 // See pages/README.md.
 
@@ -47,6 +53,7 @@ class QLabel;
 class QStatusBar;
 class QxSNMPRequest2Controls;
 class QxSNMPRequest2Edits;
+struct QxSNMPWrittenValue;
 
 class QxPage : public QDialog {
   Q_OBJECT
@@ -70,6 +77,9 @@ public:
   bool deviceSilent() const { return silent_; }
   // Whether the page's reads allow writing (see setApplyEnabled).
   bool readsAllowWriting() const;
+  // A bound field was changed by the person since the page last read its
+  // values or wrote them successfully.
+  bool hasUnappliedEdits() const { return edited_; }
 
   // What a failed read of a binding that guards Apply does.
   enum class ReadFailure {
@@ -162,7 +172,16 @@ protected:
   // reads do not depend on each other); afterReads() runs once all are in.
   void readPage();
   // "Refresh": reads are sent again after a time-out, then readPage().
-  void refreshPage();
+  // Edits not applied are thrown away only once the person agrees (false:
+  // nothing was read).
+  bool refreshPage();
+  // Asks before edits not applied are thrown away (a row, band or tab
+  // switch that fills the fields anew); true when there are none or the
+  // person agrees, which also forgets them.
+  bool mayDiscardEdits();
+  // The page's fields were filled anew, or the page applied its values
+  // another way: nothing is left to lose.
+  void forgetEdits() { edited_ = false; }
   // What follows the page's reads (derived views, remembered values).
   virtual void afterReads() {}
   // The page's rules that depend on the values read: run after every
@@ -248,6 +267,10 @@ private:
   void updateBusy();
   void updateWritingControls();
   void finishClose(int result);
+  void refuseClose(const QString& why);
+  void recordAccepted(const QxSNMPRequest2Edits& binding, const std::vector<QxSNMPWrittenValue>& written);
+  QString settingName(const QxSNMPRequest2Edits& binding, int var) const;
+  void makeSecretFields();
   void stopTimers();
   void setRequestsEnabled(bool enabled);
   void detachCompletions();
@@ -273,4 +296,6 @@ private:
   bool awaitingGoodRead_ = false;
   bool shown_ = false;
   bool closing_ = false;
+  bool edited_ = false;
+  bool editedAtWrite_ = false;
 };

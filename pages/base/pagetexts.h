@@ -35,4 +35,15 @@ inline QString deviceSilentRetrying(int seconds)
 inline const QString NotByteText =
     QStringLiteral("The text contains characters the device cannot store. Use Latin-1 characters only.");
 
+// Before edits the person made and did not apply are thrown away (Close,
+// Escape, Refresh, a switch that fills the fields anew).
+inline const QString DiscardEdits =
+    QStringLiteral("The changes on this page have not been applied and will be lost. Continue?");
+// Status panel 0 when the page refuses to close.
+inline QString cannotClose(const QString& why)
+{
+  return QStringLiteral("The page cannot close now: %1.").arg(why);
+}
+inline const QString WaitingForAnswer = QStringLiteral("it waits for the device's answer");
+
 }  // namespace qap::texts

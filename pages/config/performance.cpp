@@ -235,6 +235,8 @@ void TFM_Performace::refreshBand(qap::Band band)
 
 void TFM_Performace::Bt_RefreshClick(qap::Band band)
 {
+  if (!mayDiscardEdits())
+    return;
   resumeReads();
   refreshBand(band);
 }

@@ -237,6 +237,8 @@ void TFM_Wirless::readAgain()
 
 void TFM_Wirless::Bt_RefreshClick()
 {
+  if (!mayDiscardEdits())
+    return;
   resumeReads();
   readAgain();
 }

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
@@ -355,6 +356,20 @@ private slots:
     QTest::mouseClick(first, Qt::LeftButton);
     QCOMPARE(page.radio->itemIndex(), 0);
     QVERIFY(page.binding->Modified);
+
+    // Typing into a bound edit is the person's change; a text set by code is not.
+    page.binding->BindEdit(Plain, "%u", {page.edit});
+    page.binding->Modified = false;
+    QSignalSpy edited(page.binding.get(), &QxSNMPRequest2Edits::edited);
+    page.value(Plain) = "7";
+    page.binding->FillControls(-1);
+    QCOMPARE(page.edit->text(), "7");
+    QVERIFY(!page.binding->Modified);
+    QCOMPARE(edited.count(), 0);
+    QTest::keyClicks(page.edit, "8");
+    QCOMPARE(page.edit->text(), "78");
+    QVERIFY(page.binding->Modified);
+    QCOMPARE(edited.count(), 1);
   }
 
   void controlsAndBindingOutliveEachOther()

@@ -7,6 +7,7 @@
 #include "hostsetup.h"
 #include "mainform.h"
 #include "pagefixture.h"
+#include "pendingchanges.h"
 #include "modelconstants.h"
 #include "system.h"
 #include "wait.h"
@@ -80,6 +81,13 @@ private:
   QElapsedTimer clock_;
   std::function<void(TFM_Waiting&)> onShown_;
 };
+
+// The module's record holds one change the device has not saved.
+void oneUnsavedChange()
+{
+  qap::PendingChanges::instance().clear();
+  qap::PendingChanges::instance().record({"Basic \\ LAN", "DNS 1", "192.168.0.2", "192.168.0.3", false, "dns1"});
+}
 
 // Not 50 ticks of 1.2 s: two, then the dialog waits for the device.
 void countFromTwo(TFM_Waiting& dialog)
@@ -186,6 +194,7 @@ void TestSystemPage::cancelWritesNothing()
   QVERIFY(waitUntilSettled(*page, 10000));
   WaitWatch watch;
 
+  oneUnsavedChange();
   fx.prompter.queueAnswers({Button::Cancel});
   const int mark = fx.sim.mark();
   click(*page, button);
@@ -195,6 +204,7 @@ void TestSystemPage::cancelWritesNothing()
   QCOMPARE(fx.prompter.shown.first().buttons, QxPrompter::Buttons::OkCancel);
   QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
   QVERIFY(!watch.seen);
+  QCOMPARE(qap::PendingChanges::instance().count(), 1);
 }
 
 void TestSystemPage::commandIsSentOnce()
@@ -213,6 +223,7 @@ void TestSystemPage::commandIsSentOnce()
   // The device answers nothing until the request has timed out: a client
   // that repeated the SET would have the device restart twice.
   fx.sim.pause();
+  oneUnsavedChange();
   fx.prompter.queueAnswers({Button::Ok});
   const int mark = fx.sim.mark();
   click(*page, "Button1");
@@ -223,8 +234,10 @@ void TestSystemPage::commandIsSentOnce()
   QTest::qWait(500);
 
   QCOMPARE(describeSets(fx.sim.entriesSince(mark)), QStringList({kRestart}));
-  // The lost answer is reported, not taken for success.
+  // The lost answer is reported, not taken for success: the change is not
+  // known to be saved.
   QVERIFY2(status(*page).contains("timed out"), qPrintable(status(*page)));
+  QCOMPARE(qap::PendingChanges::instance().count(), 1);
 }
 
 void TestSystemPage::restartWaitsUntilTheDeviceIsBack()
@@ -235,9 +248,12 @@ void TestSystemPage::restartWaitsUntilTheDeviceIsBack()
   QVERIFY(start(module, options));
   WaitWatch watch(countFromTwo);
 
+  oneUnsavedChange();
   module.prompter.queueAnswers({Button::Ok});
   const int mark = module.sim.mark();
   click(*module.page, "Button1");
+  // The restart saved the running configuration.
+  QCOMPARE(qap::PendingChanges::instance().count(), 0);
 
   QVERIFY(watch.seen);
   QVERIFY(watch.closed);

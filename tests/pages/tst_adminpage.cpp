@@ -5,12 +5,12 @@
 // in two writes, refused writes and failed reads, and passwords kept out of
 // the debug log.
 #include "admin.h"
+#include "logcapture.h"
 #include "pagefixture.h"
 #include "snmptools.h"
 
 #include <QDeadlineTimer>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QTest>
 
 using namespace qaptest;
@@ -61,14 +61,6 @@ bool lockOutWarned(const PageFixture& fx)
   return fx.prompter.shown.size() == 1 && fx.prompter.shown[0].caption == "Warning"
       && fx.prompter.shown[0].buttons == QxPrompter::Buttons::OkCancel
       && fx.prompter.shown[0].text.contains("127.0.0.1") && fx.prompter.shown[0].text.contains("lose access");
-}
-
-// Debug lines of the module while a test runs.
-QStringList* gLog = nullptr;
-void captureLog(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-  if (gLog)
-    gLog->append(message);
 }
 
 }  // namespace
@@ -348,15 +340,7 @@ void TestAdminPage::failedReadKeepsApplyDisabled()
 
 void TestAdminPage::passwordsNeverLogged()
 {
-  QStringList log;
-  gLog = &log;
-  const QtMessageHandler previous = qInstallMessageHandler(captureLog);
-  QLoggingCategory::setFilterRules("qap.*.debug=true");
-  const auto restore = qScopeGuard([previous] {
-    QLoggingCategory::setFilterRules({});
-    qInstallMessageHandler(previous);
-    gLog = nullptr;
-  });
+  LogCapture log;
 
   PageFixture fx;
   QVERIFY2(fx.start(kDevice), qPrintable(fx.error()));
@@ -368,7 +352,7 @@ void TestAdminPage::passwordsNeverLogged()
     QCOMPARE(status(*page), "Setting Success!");
   }
 
-  const QString all = log.join('\n');
+  const QString all = log.text();
   // The trace ran, and named the password without its value.
   QVERIFY(all.contains(deviceOid("4.1.4.0") + " = (hidden)"));
   QVERIFY(all.contains(deviceOid("4.1.3.0")));

@@ -5,6 +5,7 @@
 // reads that arrive in either order, and failed reads and writes.
 #include "multissid.h"
 #include "pagefixture.h"
+#include "pagetexts.h"
 #include "radiogroup.h"
 #include "snmptools.h"
 
@@ -783,9 +784,13 @@ void TestMultiSsidPage::failedWriteStopsTheWritesAfterIt()
   const auto walks = fx.sim.entriesSince(mark);
   const bool reread = std::any_of(walks.begin(), walks.end(), [](const JournalEntry& e) { return e.pdu == "GETBULK"; });
   QCOMPARE(reread, written == 5);
-  // Nothing keeps the window open.
+  // Nothing keeps the window open but the question about the edits the
+  // device did not take.
+  fx.prompter.clear();
+  fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   page->reject();
   QVERIFY(page->isHidden());
+  QCOMPARE(fx.messages(), QStringList({"Warning: " + qap::texts::DiscardEdits}));
 }
 
 QTEST_MAIN(TestMultiSsidPage)

@@ -3,6 +3,7 @@
 // writes of a band's Apply as the journal records them, refused writes, and
 // failed reads that keep Apply disabled.
 #include "pagefixture.h"
+#include "pagetexts.h"
 #include "performance.h"
 
 #include <QLineEdit>
@@ -177,12 +178,14 @@ void TestPerformancePage::leavingNumberEditWarns()
   QVERIFY(fx.prompter.shown.isEmpty());
   QVERIFY(page->focusWidget() != rts);
 
-  // Closing the page is no exit from the edit: no warning holds it open.
+  // Closing the page is no exit from the edit: no range warning holds it
+  // open, only the question about the edits not applied.
   beacon->setFocus();
   type(*page, "Ed_BeInta", "5");
+  fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   QTest::keyClick(page.get(), Qt::Key_Escape);
   QVERIFY(page->isHidden());
-  QVERIFY(fx.prompter.shown.isEmpty());
+  QCOMPARE(fx.messages(), QStringList({"Warning: " + qap::texts::DiscardEdits}));
 }
 
 void TestPerformancePage::applyWritesTheBand_data()

@@ -857,10 +857,13 @@ void TestWirelessPage::refreshShowsTheDevice()
   QVERIFY(page->settled());
   QCOMPARE(perform(*page, {"type:Ed_SSIDa=Lobby", "choose:Ed_SecAuthaTemp=WPA-Personal"}), QString());
 
-  // A silent device: nothing can be written until a read succeeds.
+  // A silent device: nothing can be written until a read succeeds. The
+  // edits are thrown away once the person agrees.
   fx.sim.pause();
+  fx.prompter.queueAnswers({QxPrompter::Button::Ok});
   click(*page, "Bt_Refresh");
   QVERIFY(waitUntilSettled(*page));
+  QCOMPARE(fx.messages(), QStringList({"Warning: " + qap::texts::DiscardEdits}));
   QCOMPARE(status(*page), qap::texts::DeviceSilent);
   QVERIFY(!isEnabled(*page, "Bt_Apply"));
 

@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QPaintEvent>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -62,14 +61,7 @@ bool isOn(const QxLampShape* lamp)
 class TestMainForm : public QObject {
   Q_OBJECT
 private slots:
-  void initTestCase()
-  {
-    QStandardPaths::setTestModeEnabled(true);
-    // The instance lock lives in the runtime folder: a private one, so that
-    // a module or test run elsewhere on the machine never holds this one's.
-    QVERIFY(runtimeDir_.isValid());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir_.path()));
-  }
+  void initTestCase() { QVERIFY(qaptest::useTestFolders(runtimeDir_)); }
 
   void lampsFollowStLed_data();
   void lampsFollowStLed();

@@ -1,9 +1,19 @@
 #include "hostsetup.h"
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QString>
 
 namespace qaptest {
+
+bool useTestFolders(const QTemporaryDir &runtimeDir)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    if (!runtimeDir.isValid())
+        return false;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
+    return true;
+}
 
 HostSetup::HostSetup(quint16 port)
 {

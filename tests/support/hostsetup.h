@@ -9,6 +9,12 @@
 
 namespace qaptest {
 
+// Settings in test mode, and the runtime folder (XDG_RUNTIME_DIR, where the
+// instance lock lives) a private one, so that a module or test run
+// elsewhere on the machine never holds this one's lock. False when the
+// folder could not be made.
+bool useTestFolders(const QTemporaryDir &runtimeDir);
+
 class HostSetup {
 public:
     explicit HostSetup(quint16 port);

@@ -43,6 +43,8 @@ QxPrompter::Button QxScriptedPrompter::Message(QWidget* parent, const QString& c
     return Button::Cancel;
   case Buttons::YesNo:
     return Button::No;
+  case Buttons::YesNoCancel:
+    return Button::Cancel;
   }
   return Button::Cancel;
 }
