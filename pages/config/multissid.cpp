@@ -129,8 +129,14 @@ TFM_MultiForm::TFM_MultiForm(QWidget* parent) : QxPage(parent), ui_(std::make_un
   connect(ui_->IfEnabMuSSID, &QCheckBox::clicked, this, &TFM_MultiForm::IfEnabMuSSIDClick);
   connect(ui_->CHK_VLanState, &QCheckBox::clicked, this, &TFM_MultiForm::CHK_VLanStateClick);
   connect(ui_->RadioGroup1, &QxRadioGroup::itemClicked, this, &TFM_MultiForm::RadioGroup1Click);
-  connect(ui_->BandComboBox, &QComboBox::activated, this, &TFM_MultiForm::BandComboBoxChange);
-  connect(ui_->MSSIDIdxCombo, &QComboBox::activated, this, &TFM_MultiForm::MSSIDIdxComboChange);
+  connect(ui_->BandComboBox, &QComboBox::activated, this, [this] {
+    if (!keepsShownSsid())
+      BandComboBoxChange();
+  });
+  connect(ui_->MSSIDIdxCombo, &QComboBox::activated, this, [this] {
+    if (!keepsShownSsid())
+      MSSIDIdxComboChange();
+  });
   // The person's choice of a row, by mouse or keyboard; rebuilding the list
   // blocks the list's signals.
   connect(ui_->MulSSIDListView, &QTreeWidget::itemSelectionChanged, this, &TFM_MultiForm::MulSSIDListViewClick);
@@ -415,6 +421,7 @@ void TFM_MultiForm::MSSIDIdxComboChange()
   if (!rows_)
     return;
   selectRow();
+  shownSsid_ = std::make_pair(band(), mssid());
   if (!listClick_)
     selectListed();
   CHK_VLanStateClick();
@@ -443,8 +450,24 @@ void TFM_MultiForm::selectListed()
                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+bool TFM_MultiForm::keepsShownSsid()
+{
+  if (!shownSsid_ || *shownSsid_ == std::make_pair(band(), mssid()) || mayDiscardEdits())
+    return false;
+  ui_->BandComboBox->setCurrentIndex(items::bandIndex(shownSsid_->first));
+  ui_->MSSIDIdxCombo->setCurrentIndex(shownSsid_->second - 1);
+  selectListed();
+  return true;
+}
+
 void TFM_MultiForm::MulSSIDListViewClick()
 {
+  const ms::ListEntry* chosen = selectedEntry();
+  if (chosen && shownSsid_ && *shownSsid_ != std::make_pair(chosen->band, chosen->mssid) && !mayDiscardEdits()) {
+    // The person keeps the edits: the list goes back to the SSID shown.
+    selectListed();
+    return;
+  }
   listClick_ = true;
   if (const ms::ListEntry* entry = selectedEntry()) {
     ui_->BandComboBox->setCurrentIndex(items::bandIndex(entry->band));

@@ -21,6 +21,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Ui {
@@ -62,6 +63,9 @@ private:
   void RadioGroup1Click();
   void BandComboBoxChange();
   void MSSIDIdxComboChange();  // the selection cascade
+  // The person chose another SSID with the band or index list: true when
+  // the SSID shown stays (the person keeps the edits not yet applied).
+  bool keepsShownSsid();
   void selectListed();
   void MulSSIDListViewClick();
   void SecurityComboTmpChange();
@@ -147,6 +151,8 @@ private:
   std::vector<qap::multissid::ListEntry> list_;
   // A click on the list is being handled: the list is not rebuilt under it.
   bool listClick_ = false;
+  // The band and index of the SSID the controls show, once one is shown.
+  std::optional<std::pair<qap::Band, int>> shownSsid_;
   // The key type and size the key edit's limit was last set for.
   int keyTypeShown_ = -1;
   int keySizeShown_ = -1;

@@ -44,6 +44,13 @@ qap::Band TFM_WMACACL::band() const
 
 void TFM_WMACACL::CB_BandChange()
 {
+  // The other band's filter replaces the controls: edits not applied are
+  // thrown away only once the person agrees.
+  if (band() != shownBand_ && !mayDiscardEdits()) {
+    ui_->CB_Band->setCurrentIndex(shownBand_ == qap::Bands[0] ? 0 : 1);
+    return;
+  }
+  shownBand_ = band();
   ui_->Ed_MacAdd->clear();
   readFilter(currentFilter());
 }

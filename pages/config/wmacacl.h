@@ -27,4 +27,6 @@ private:
 
   std::unique_ptr<Ui::TFM_WMACACL> ui_;
   qap::PerBand<Filter> filters_;
+  // The band whose filter the controls show.
+  qap::Band shownBand_ = qap::Band::A;
 };

@@ -4,6 +4,7 @@
 // them, and what a failed read or a refused write leaves.
 #include "ethfilter.h"
 #include "pagefixture.h"
+#include "pagetexts.h"
 #include "wipacl.h"
 #include "wmacacl.h"
 
@@ -212,8 +213,17 @@ void TestAccessLists::bandSwitchShowsTheOtherBand()
   QCOMPARE(text(*page, "CB_Band"), "IEEE802.11a");
   type(*page, "Ed_MacAdd", "0011A0CCCCCC");
 
+  // An address typed and not applied: the switch asks first, and Cancel keeps it.
   int mark = fx.sim.mark();
+  fx.prompter.queueAnswers({QxPrompter::Button::Cancel, QxPrompter::Button::Ok});
   choose(*page, "CB_Band", "IEEE802.11g");
+  QCOMPARE(fx.messages(), QStringList({"Warning: " + qap::texts::DiscardEdits}));
+  QCOMPARE(text(*page, "CB_Band"), "IEEE802.11a");
+  QCOMPARE(text(*page, "Ed_MacAdd"), "0011A0CCCCCC");
+  QCOMPARE(fx.sim.entriesSince(mark).size(), 0);
+
+  choose(*page, "CB_Band", "IEEE802.11g");
+  QCOMPARE(fx.messages().size(), 2);
   QVERIFY(!isEnabled(*page, "CB_Band"));
   QVERIFY(waitUntilSettled(*page));
   QVERIFY(isEnabled(*page, "CB_Band"));

@@ -10,6 +10,7 @@
 #include "snmptools.h"
 
 #include <QTest>
+#include <QTreeWidget>
 #include <algorithm>
 #include <memory>
 
@@ -89,6 +90,8 @@ private slots:
   void deleteActsOnTheIndexChosen_data();
   void deleteActsOnTheIndexChosen();
   void refreshShowsWhatTheDeviceHolds();
+  void switchingTheSsidAsksBeforeEditsAreLost_data();
+  void switchingTheSsidAsksBeforeEditsAreLost();
   void rowsAreFoundByIndex_data();
   void rowsAreFoundByIndex();
   void readsArriveInEitherOrder_data();
@@ -621,6 +624,46 @@ void TestMultiSsidPage::refreshShowsWhatTheDeviceHolds()
   QVERIFY(!fx.sim.entriesSince(mark).isEmpty());
   QCOMPARE(describeSets(fx.sim.setsSince(mark)), QStringList());
   QCOMPARE(status(*page, "MuStatusBar"), "Get OK!");
+}
+
+void TestMultiSsidPage::switchingTheSsidAsksBeforeEditsAreLost_data()
+{
+  QTest::addColumn<QString>("step");  // the person chooses another SSID
+  QTest::addColumn<bool>("agree");
+  for (const char* step : {"choose:MSSIDIdxCombo=Multi-SSID 2", "row:MulSSIDListView=Multi-SSID2|Lab-5G"}) {
+    QTest::addRow("%s, OK", step) << step << true;
+    QTest::addRow("%s, Cancel", step) << step << false;
+  }
+}
+
+void TestMultiSsidPage::switchingTheSsidAsksBeforeEditsAreLost()
+{
+  QFETCH(QString, step);
+  QFETCH(bool, agree);
+  PageFixture fx;
+  QVERIFY2(fx.start(kFactory), qPrintable(fx.error()));
+  auto page = fx.open<TFM_MultiForm>();
+  QCOMPARE(perform(*page, {kPickGuest5G, "type:SSIDEdit=Edited"}), QString());
+  QVERIFY(page->hasUnappliedEdits());
+
+  fx.prompter.queueAnswers({agree ? QxPrompter::Button::Ok : QxPrompter::Button::Cancel});
+  QCOMPARE(perform(*page, {step}), QString());
+  QCOMPARE(fx.messages(), QStringList({"Warning: " + qap::texts::DiscardEdits}));
+  if (!agree) {
+    // The SSID edited stays, in the lists and the fields.
+    QCOMPARE(text(*page, "MSSIDIdxCombo"), "Multi-SSID 1");
+    QCOMPARE(text(*page, "SSIDEdit"), "Edited");
+    QCOMPARE(page->findChild<QTreeWidget*>(kList)->currentItem()->text(1), "Guest-5G");
+    QVERIFY(page->hasUnappliedEdits());
+    return;
+  }
+  QCOMPARE(text(*page, "MSSIDIdxCombo"), "Multi-SSID 2");
+  QCOMPARE(text(*page, "SSIDEdit"), "Lab-5G");
+  QVERIFY(!page->hasUnappliedEdits());
+  // Switching back has nothing left to lose.
+  QCOMPARE(perform(*page, {kPickGuest5G}), QString());
+  QCOMPARE(fx.messages().size(), 1);
+  QCOMPARE(text(*page, "SSIDEdit"), "Guest-5G");
 }
 
 void TestMultiSsidPage::rowsAreFoundByIndex_data()
