@@ -321,6 +321,8 @@ void TestFirmwarePage::firmwareUpdate()
   }
   // the update went out once
   QCOMPARE(setsOf(fx.sim.entriesSince(mark)).size(), sets.size());
+  // Once the restart's answer is in, the page can update again.
+  QVERIFY(waitUntilSettled(*page));
   QVERIFY(isEnabled(*page, "Bt_Upload"));
 }
 

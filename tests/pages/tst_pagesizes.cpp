@@ -39,7 +39,10 @@ QList<QWidget*> shownControls(QWidget& page)
   for (QWidget* widget : page.findChildren<QWidget*>()) {
     const bool control = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QLineEdit*>(widget) ||
                          qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget);
-    if (control && widget->isVisibleTo(&page) && !qobject_cast<QAbstractButton*>(widget->parentWidget()))
+    // A button inside a button or a field (a field's show/hide action) is part of that control.
+    const QWidget* owner = widget->parentWidget();
+    if (control && widget->isVisibleTo(&page) && !qobject_cast<const QAbstractButton*>(owner) &&
+        !qobject_cast<const QLineEdit*>(owner))
       shown.append(widget);
   }
   return shown;
@@ -172,6 +175,9 @@ void TestPageSizes::pageFits()
              qPrintable(QStringLiteral("%1 is squeezed to %2 pixels").arg(control->objectName()).arg(control->height())));
     QVERIFY2(reachable(*page, control), qPrintable(control->objectName() + " cannot be reached"));
   }
+  // The steps' edits are thrown away.
+  if (page->hasUnappliedEdits())
+    fx_.prompter.queueAnswers({QxPrompter::Button::Ok});
   page->close();
   QTRY_VERIFY(page->isHidden());
 }
