@@ -11,9 +11,10 @@
 
 class QxOptionList;
 
-// One row of a static table. A table ends with an all-null record ({}), so
-// pages can write: static const QxSNMPVarDef kTable[] = {{"1.3...", "name",
-// SYN_INTEGER, ACC_READWRITE, &options}, {}};
+// One row of a static table. A table ends with an all-null record ({}). The
+// device's objects are defined once (deviceobjects.h, namespace dev), so pages
+// write: static const QxSNMPVarDef kTable[] = {dev::bSSID,
+// withOptions(dev::bChannel, &options), {}};
 struct QxSNMPVarDef {
   const char* Oid = nullptr;
   const char* Name = nullptr;
@@ -26,6 +27,19 @@ struct QxSNMPVarDef {
   const char* Value = nullptr;
   const char* ReceivedOid = nullptr;
 };
+
+// A definition with the options a page shows for its values.
+constexpr QxSNMPVarDef withOptions(QxSNMPVarDef def, const QxOptionList* options)
+{
+  def.Options = options;
+  return def;
+}
+// A definition with other access, where a page reads only, or only checks, a writable object.
+constexpr QxSNMPVarDef withAccess(QxSNMPVarDef def, int32_t access)
+{
+  def.Access = access;
+  return def;
+}
 
 struct QxSNMPVar {
   QString Oid;

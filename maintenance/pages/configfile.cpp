@@ -1,5 +1,6 @@
 #include "configfile.h"
 
+#include "deviceobjects.h"
 #include "optionlist.h"
 #include "prompter.h"
 #include "request2edits.h"
@@ -16,10 +17,7 @@ namespace {
 
 const QxOptionList kUpgradeCommandOptions{
     {1, "Firmwareupdate"}, {2, "Configsave"}, {3, "Reboot"}, {4, "Factoryreset"}, {5, "Nothing"}};
-const QxSNMPVarDef kUpgradeTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.4.3.1.4", "upgradesettingcommand", SYN_INTEGER, ACC_READWRITE, &kUpgradeCommandOptions},
-    {},
-};
+const QxSNMPVarDef kUpgradeTable[] = {withOptions(dev::upgradesettingcommand, &kUpgradeCommandOptions), {}};
 
 // The device takes the fetched file over before it answers.
 constexpr auto kUpgradeTimeout = 300s;

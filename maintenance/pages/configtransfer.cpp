@@ -1,5 +1,6 @@
 #include "configtransfer.h"
 
+#include "deviceobjects.h"
 #include "mainwindowaccess.h"
 #include "optionlist.h"
 #include "pagetexts.h"
@@ -24,16 +25,9 @@ Q_LOGGING_CATEGORY(lcCfgFile, "qap.pages.cfgfile")
 
 const QxOptionList kTftpCommandOptions{{1, "Get"}, {2, "Put"}, {3, "Nothing"}};
 
-const QxSNMPVarDef kTargetTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.4.3.1.1", "remotesrvip", SYN_IPADDRESS, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.4.3.1.2", "remotefilename", SYN_DISPLAYSTR, ACC_READWRITE},
-    {},
-};
+const QxSNMPVarDef kTargetTable[] = {dev::remotesrvip, dev::remotefilename, {}};
 enum TargetVar { RemoteServerVar, RemoteFileVar };
-const QxSNMPVarDef kCommandTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.4.3.1.3", "tftpcommand", SYN_INTEGER, ACC_READWRITE, &kTftpCommandOptions},
-    {},
-};
+const QxSNMPVarDef kCommandTable[] = {withOptions(dev::tftpcommand, &kTftpCommandOptions), {}};
 
 const QString kPut = QStringLiteral("Put");
 
@@ -47,10 +41,7 @@ constexpr int kTftpSends = 3;
 // remotefilename holds at most this many characters.
 constexpr int kRemoteNameLength = 128;
 
-const QString kEmptyFile = QStringLiteral("Empty file is not accepted.");
-const QString kPathError = QStringLiteral("The file path is error.");
 const QString kSaveFailed = QStringLiteral("Fail to save the configuration file!");
-const QString kSaved = QStringLiteral("The configuration file saved successfully!");
 const QString kOfferCaption = QStringLiteral("Configuration File");
 
 // The transfer's waiting dialog.
@@ -118,14 +109,14 @@ bool QxConfigTransferPage::listenForTransfers()
 
 bool QxConfigTransferPage::checkPathGiven(QWidget* field, const QString& path)
 {
-  return !path.isEmpty() || refuse(field, kEmptyFile, FocusField);
+  return !path.isEmpty() || refuse(field, QStringLiteral("Empty file is not accepted."), FocusField);
 }
 
 bool QxConfigTransferPage::checkTransferName(QWidget* field, const QString& path, QString& name)
 {
   if (!splitPath(path, name) || !qap::PageTransfer::isAnnounceableName(name)
       || QFileInfo(QDir::fromNativeSeparators(path)).isDir())
-    return refuse(field, kPathError, FocusField);
+    return refuse(field, QStringLiteral("The file path is error."), FocusField);
   return checkDeviceText(field, name, kRemoteNameLength,
                          QStringLiteral("The file name is too long for the device (at most %1 characters).")
                              .arg(kRemoteNameLength),
@@ -323,7 +314,8 @@ void QxConfigTransferPage::saveEnded(const QString& path, const QString& name, b
     showStatus(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason));
     return failed();
   }
-  QxPrompter::Current().Message(this, QStringLiteral("OK"), kSaved, QxPrompter::Buttons::Ok,
+  QxPrompter::Current().Message(this, QStringLiteral("OK"),
+                                QStringLiteral("The configuration file saved successfully!"), QxPrompter::Buttons::Ok,
                                 QxPrompter::Icon::Information);
   if (saved)
     saved(true);

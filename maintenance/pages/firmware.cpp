@@ -1,5 +1,6 @@
 #include "firmware.h"
 
+#include "deviceobjects.h"
 #include "hostaddress.h"
 #include "optionlist.h"
 #include "pagetexts.h"
@@ -27,31 +28,18 @@ const QxOptionList kCertificateUpdateOptions{{1, "sslcertupdate"}, {2, "nothing"
 const QxOptionList kRestartOptions{{2, "Nothing"}, {1, "Reboot"}};
 const QxOptionList kFactoryDefaultOptions{{2, "Nothing"}, {1, "Reset"}};
 
-const QxSNMPVarDef kFtpTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.4.3.2.1", "uFTPSrvIP", SYN_DISPLAYSTR, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.4.3.2.2", "uFTPUserName", SYN_DISPLAYSTR, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.4.3.2.3", "uFTPPassword", SYN_DISPLAYSTR, ACC_READWRITE},
-    {},
-};
-const QxSNMPVarDef kVersionTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.6.1.1.1", "stFirmwareVersion", SYN_DISPLAYSTR, ACC_READONLY},
-    {},
-};
+const QxSNMPVarDef kFtpTable[] = {dev::uFTPSrvIP, dev::uFTPUserName, dev::uFTPPassword, {}};
+const QxSNMPVarDef kVersionTable[] = {dev::stFirmwareVersion, {}};
 const QxSNMPVarDef kFirmwareTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.4.3.2.5.1", "uFirmwareImageName", SYN_DISPLAYSTR, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.4.3.2.5.2", "uFirmwareUpdate", SYN_INTEGER, ACC_READWRITE, &kFirmwareUpdateOptions},
-    {},
+    dev::uFirmwareImageName, withOptions(dev::uFirmwareUpdate, &kFirmwareUpdateOptions), {},
 };
 const QxSNMPVarDef kCertificateTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.4.3.2.4.1", "uSSLCertFileName", SYN_DISPLAYSTR, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.4.3.2.4.2", "uSSLKeyFileName", SYN_DISPLAYSTR, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.4.3.2.4.3", "uSSLCertUpdate", SYN_INTEGER, ACC_READWRITE, &kCertificateUpdateOptions},
+    dev::uSSLCertFileName, dev::uSSLKeyFileName, withOptions(dev::uSSLCertUpdate, &kCertificateUpdateOptions),
     {},
 };
 const QxSNMPVarDef kRestartTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.4.2.1", "Restart", SYN_INTEGER, ACC_READWRITE, &kRestartOptions},
-    {"1.3.6.1.4.1.171.11.37.4.4.2.2", "FactoryDefault", SYN_INTEGER, ACC_INVALID, &kFactoryDefaultOptions},
-    {},
+    withOptions(dev::Restart, &kRestartOptions),
+    withAccess(withOptions(dev::FactoryDefault, &kFactoryDefaultOptions), ACC_INVALID), {},
 };
 
 enum FtpVar { FtpServerVar, FtpUserVar, FtpPasswordVar };
@@ -69,7 +57,6 @@ constexpr int kRestartCount = 50;
 constexpr int kNameLength = 64;
 constexpr int kFileLength = 255;
 
-const QString kInvalidServer = QStringLiteral("Please input valid IP Address for FTP Server.");
 const QString kFormatError = QStringLiteral("File format error! Please try again.");
 const QString kEmptyFile = QStringLiteral("Empty file is not accepted!");
 
@@ -135,7 +122,7 @@ void TFM_Firmware::browse(QLineEdit* field, const QString& filter)
 bool TFM_Firmware::checkFtpServer()
 {
   if (!qap::IsValidHostAddress(ui_->Ed_FtpSrv->text()))
-    return refuse(ui_->Ed_FtpSrv, kInvalidServer, ClearField);
+    return refuse(ui_->Ed_FtpSrv, QStringLiteral("Please input valid IP Address for FTP Server."), ClearField);
   return true;
 }
 
@@ -249,8 +236,9 @@ void TFM_Firmware::startUpdate(const qap::Values& ftp, QxSNMPRequest2Edits& upda
             });
 }
 
-void TFM_Firmware::firmwareFailed()
+void TFM_Firmware::firmwareFailed(const QString& why)
 {
+  qCInfo(lcFirmware).noquote() << "firmware update failed:" << why;
   update_.release();
   showStatus(QStringLiteral("Update firmware fail!  Please check FTP server and file name."));
   warn(QStringLiteral("Write file fail!Please try again!"));
@@ -262,8 +250,9 @@ void TFM_Firmware::firmwareFailed()
   }
 }
 
-void TFM_Firmware::certificateFailed()
+void TFM_Firmware::certificateFailed(const QString& why)
 {
+  qCInfo(lcFirmware).noquote() << "certificate update failed:" << why;
   if (waiting_)
     waiting_->finish();
   update_.release();
@@ -278,11 +267,8 @@ void TFM_Firmware::restartDevice()
 
 void TFM_Firmware::firmwareAnswered(const qap::Outcome& outcome)
 {
-  if (!outcome.ok()) {
-    qCInfo(lcFirmware).noquote() << "firmware update failed:" << outcome.result.Message;
-    firmwareFailed();
-    return;
-  }
+  if (!outcome.ok())
+    return firmwareFailed(outcome.result.Message);
   showStatus(QStringLiteral("Update firmware success!"));
   if (waiting_) {
     waiting_->setActivity(kFirmwareTaken);
@@ -307,11 +293,8 @@ void TFM_Firmware::restartAfterFirmware()
 
 void TFM_Firmware::certificateAnswered(const qap::Outcome& outcome)
 {
-  if (!outcome.ok()) {
-    qCInfo(lcFirmware).noquote() << "certificate update failed:" << outcome.result.Message;
-    certificateFailed();
-    return;
-  }
+  if (!outcome.ok())
+    return certificateFailed(outcome.result.Message);
   showStatus(QStringLiteral("Update SSL certificate success!"));
   restartDevice();
   if (!waiting_) {

@@ -46,8 +46,8 @@ private:
                    const qap::Only& vars, const qap::Values& values, Done done);
   void firmwareAnswered(const qap::Outcome& outcome);
   void certificateAnswered(const qap::Outcome& outcome);
-  void firmwareFailed();
-  void certificateFailed();
+  void firmwareFailed(const QString& why);
+  void certificateFailed(const QString& why);
   // A while after the device took the new firmware: the restart.
   void restartAfterFirmware();
   void restartDevice();

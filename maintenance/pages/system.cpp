@@ -1,5 +1,6 @@
 #include "system.h"
 
+#include "deviceobjects.h"
 #include "errors.h"
 #include "optionlist.h"
 #include "request2edits.h"
@@ -15,28 +16,16 @@ const QxOptionList kRestartOptions{{2, "Nothing"}, {1, "Reboot"}};
 const QxOptionList kFactoryDefaultOptions{{2, "Nothing"}, {1, "Reset"}};
 
 const QxSNMPVarDef kRestartTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.4.2.1", "Restart", SYN_INTEGER, ACC_READWRITE, &kRestartOptions},
-    {"1.3.6.1.4.1.171.11.37.4.4.2.2", "FactoryDefault", SYN_INTEGER, ACC_READWRITE, &kFactoryDefaultOptions},
-    {},
+    withOptions(dev::Restart, &kRestartOptions), withOptions(dev::FactoryDefault, &kFactoryDefaultOptions), {},
 };
 enum CommandVar { RestartVar, FactoryDefaultVar };
 
 const QString kReboot = QStringLiteral("Reboot");
-const QString kReset = QStringLiteral("Reset");
 
 const QString kConfirm = QStringLiteral("Device will reboot, continue?");
-const QString kRebooting = QStringLiteral("System is rebooting, please waiting.....");
-const QString kResetRebooting = QStringLiteral("System is rebooting, please waiting.....!");
-// The address the device takes with its factory settings.
-const QString kDefaultAddress = QStringLiteral("The system IP will be 192.168.0.50 !");
-const QString kResetting =
-    QStringLiteral("The device is restoring its factory settings and restarting at its default address.");
 // The reset was refused or its answer never came: nothing follows it.
 const QString kResetNotAccepted =
     QStringLiteral("The device did not accept the factory reset, so it was not restarted and keeps its settings: %1");
-const QString kResetNotStoppable = QStringLiteral(
-    "This wait cannot be stopped: the device is writing its factory settings, and a request sent to it meanwhile "
-    "could interrupt that. The wait ends once the device answers again, or once it has stayed silent too long.");
 
 }  // namespace
 
@@ -91,9 +80,13 @@ void TFM_Sytem::showWaiting(const QString& caption, Restart restart)
   TFM_Waiting waiting;
   waiting.setWindowTitle(caption);
   if (restart == Restart::FactoryReset) {
-    waiting.setRestartText(kDefaultAddress);
-    waiting.setActivity(kResetting);
-    waiting.refuseLeave(kResetNotStoppable);
+    // The address the device takes with its factory settings.
+    waiting.setRestartText(QStringLiteral("The system IP will be 192.168.0.50 !"));
+    waiting.setActivity(
+        QStringLiteral("The device is restoring its factory settings and restarting at its default address."));
+    waiting.refuseLeave(QStringLiteral(
+        "This wait cannot be stopped: the device is writing its factory settings, and a request sent to it meanwhile "
+        "could interrupt that. The wait ends once the device answers again, or once it has stayed silent too long."));
   }
   waiting.exec();
 }
@@ -103,7 +96,7 @@ void TFM_Sytem::restartClicked()
   if (!confirm(kConfirm))
     return;
   if (sendCommand(*restart_, RestartVar, kReboot))
-    showWaiting(kRebooting, Restart::Plain);
+    showWaiting(QStringLiteral("System is rebooting, please waiting....."), Restart::Plain);
 }
 
 void TFM_Sytem::factoryResetClicked()
@@ -118,10 +111,10 @@ void TFM_Sytem::factoryResetClicked()
   // address announced with it, follow only once the device has accepted the
   // reset: a refused reset leaves a device that keeps its settings and its
   // address.
-  if (!write(*factoryReset_, qap::Only{FactoryDefaultVar}, qap::Values{kReset})) {
+  if (!write(*factoryReset_, qap::Only{FactoryDefaultVar}, qap::Values{QStringLiteral("Reset")})) {
     showStatus(kResetNotAccepted.arg(factoryReset_->Request.LastError.Message));
     return;
   }
   if (sendCommand(*restart_, RestartVar, kReboot))
-    showWaiting(kResetRebooting, Restart::FactoryReset);
+    showWaiting(QStringLiteral("System is rebooting, please waiting.....!"), Restart::FactoryReset);
 }

@@ -24,6 +24,8 @@
 #include <QStringList>
 #include <chrono>
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class QxOptionList;
@@ -57,6 +59,8 @@ struct ControlDeclaration {
 };
 
 class BindingSettings {
+  using Kind = ControlDeclaration::Kind;
+
 public:
   explicit BindingSettings(const QxSNMPVarDef* table) : table_(table) {}
 
@@ -68,11 +72,7 @@ public:
     return *this;
   }
   // Per-band objects: the band's instance is appended to every OID.
-  BindingSettings& band(Band band)
-  {
-    band_ = band;
-    return *this;
-  }
+  BindingSettings& band(Band band) { return set(band_, band); }
   // The columns of band a, then the same columns of band g, in one list of
   // single values. Controls are then declared per column, one per band.
   BindingSettings& bothBands()
@@ -83,23 +83,11 @@ public:
     return *this;
   }
   // Other instances, appended to every OID once each in order (see instanceList).
-  BindingSettings& instances(const QStringList& instances)
-  {
-    instances_ = instances;
-    return *this;
-  }
+  BindingSettings& instances(const QStringList& instances) { return set(instances_, instances); }
   // Where the page needs the outcome before it goes on; asynchronous otherwise.
-  BindingSettings& synchronous()
-  {
-    asynchronous_ = false;
-    return *this;
-  }
+  BindingSettings& synchronous() { return set(asynchronous_, false); }
   // The session's default otherwise.
-  BindingSettings& timeout(std::chrono::milliseconds duration)
-  {
-    timeout_ = duration;
-    return *this;
-  }
+  BindingSettings& timeout(std::chrono::milliseconds duration) { return set(timeout_, duration); }
   // A command (restart, factory reset, save, discard, transfer and
   // collection triggers, firmware update): sent once and never repeated, so
   // a lost answer cannot run it twice. Not read with the page.
@@ -113,75 +101,40 @@ public:
   // saves the running configuration, factory defaults): once the device
   // accepts it, the module's record of unsaved changes is emptied. Save and
   // Discard Changes (SaveTable) count as such without it.
-  BindingSettings& savesConfiguration()
-  {
-    savesConfiguration_ = true;
-    return *this;
-  }
+  BindingSettings& savesConfiguration() { return set(savesConfiguration_, true); }
   // Read with the page (readPage()) although it is a command.
-  BindingSettings& readWithPage()
-  {
-    readWithPage_ = true;
-    return *this;
-  }
+  BindingSettings& readWithPage() { return set(readWithPage_, true); }
   // Never read with the page: read or written only where the page says.
-  BindingSettings& notReadWithPage()
-  {
-    readWithPage_ = false;
-    return *this;
-  }
+  BindingSettings& notReadWithPage() { return set(readWithPage_, false); }
   // A table list is read again after each of its writes, unless the page
   // reads it itself.
-  BindingSettings& noRereadAfterWrite()
-  {
-    rereadAfterWrite_ = false;
-    return *this;
-  }
+  BindingSettings& noRereadAfterWrite() { return set(rereadAfterWrite_, false); }
   // Where the binding shows its own status lines; none by default, the page
   // shows its outcome texts itself.
-  BindingSettings& statusTarget(const QxStatusTarget& target)
-  {
-    statusTarget_ = target;
-    return *this;
-  }
+  BindingSettings& statusTarget(const QxStatusTarget& target) { return set(statusTarget_, target); }
   // The list's name in status lines.
-  BindingSettings& name(const QString& name)
-  {
-    name_ = name;
-    return *this;
-  }
+  BindingSettings& name(const QString& name) { return set(name_, name); }
   // A binding whose reads are incidental to the page's values (a site
   // survey, a mirror of another page's table): its failed reads do not keep
   // the page from writing.
-  BindingSettings& outsideApply()
-  {
-    guardsApply_ = false;
-    return *this;
-  }
+  BindingSettings& outsideApply() { return set(guardsApply_, false); }
 
   // ---- controls ----------------------------------------------------------------
   // A label, check box, combo box (pick-only) or radio group showing the whole value.
-  BindingSettings& control(int var, const char* name)
-  {
-    controls_.push_back({ControlDeclaration::Kind::Control, var, name});
-    return *this;
-  }
+  BindingSettings& control(int var, const char* name) { return add({Kind::Control, var, name}); }
   // With bothBands(): the column's control on each band's tab.
   BindingSettings& control(int column, const PerBand<const char*>& names)
   {
-    controls_.push_back({ControlDeclaration::Kind::Control, column, names.a, names.g});
-    return *this;
+    return add({Kind::Control, column, names.a, names.g});
   }
   // An edit under a format ("%s" the text as it is).
   BindingSettings& edit(int var, const char* name, const QString& format = QStringLiteral("%s"))
   {
-    controls_.push_back({ControlDeclaration::Kind::Edit, var, name, nullptr, format});
-    return *this;
+    return add({Kind::Edit, var, name, nullptr, format});
   }
   BindingSettings& edit(int column, const PerBand<const char*>& names, const QString& format = QStringLiteral("%s"))
   {
-    controls_.push_back({ControlDeclaration::Kind::Edit, column, names.a, names.g, format});
-    return *this;
+    return add({Kind::Edit, column, names.a, names.g, format});
   }
   // The last edit declared shows the device's `value` for "none" as an empty
   // field, and an empty field is written as `value` (0.0.0.0 for no address).
@@ -194,14 +147,25 @@ public:
   // The list view that shows a table row by row.
   BindingSettings& list(const char* name, bool enableOnSelect = true)
   {
-    ControlDeclaration list(ControlDeclaration::Kind::List, 0, name);
+    ControlDeclaration list(Kind::List, 0, name);
     list.enableOnSelect = enableOnSelect;
-    controls_.push_back(list);
-    return *this;
+    return add(list);
   }
 
 private:
   friend class ::QxPage;
+
+  template <class T>
+  BindingSettings& set(T& field, const std::type_identity_t<T>& value)
+  {
+    field = value;
+    return *this;
+  }
+  BindingSettings& add(ControlDeclaration control)
+  {
+    controls_.push_back(std::move(control));
+    return *this;
+  }
 
   const QxSNMPVarDef* table_;
   uint8_t itemType_ = SVT_SV;

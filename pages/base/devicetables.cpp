@@ -1,5 +1,7 @@
 #include "devicetables.h"
 
+#include "deviceobjects.h"
+
 namespace qap {
 namespace {
 
@@ -9,23 +11,16 @@ const QxOptionList DiscardChangesOptions{{0, "nothing"}, {1, "discard"}};
 
 }  // namespace
 
-const QxSNMPVarDef LampTable[] = {
-  {"1.3.6.1.4.1.171.11.37.4.6.6", "stLED", SYN_INTEGER, ACC_READONLY},
-  {},
-};
+const QxSNMPVarDef LampTable[] = {dev::stLED, {}};
 
 const QxSNMPVarDef DeviceAddressTable[] = {
-  {"1.3.6.1.4.1.171.11.37.4.2.2.1", "bGetIPFrom", SYN_INTEGER, ACC_READWRITE, &GetIPFromOptions},
-  {"1.3.6.1.4.1.171.11.37.4.2.2.2", "bIPAddress", SYN_IPADDRESS, ACC_READWRITE},
-  {"1.3.6.1.4.1.171.11.37.4.2.2.3", "bSubnetMask", SYN_IPADDRESS, ACC_READWRITE},
-  {"1.3.6.1.4.1.171.11.37.4.2.2.4", "bDefaultGateway", SYN_IPADDRESS, ACC_READWRITE},
-  {},
+    withOptions(dev::bGetIPFrom, &GetIPFromOptions), dev::bIPAddress, dev::bSubnetMask, dev::bDefaultGateway,
+    {},
 };
 
 const QxSNMPVarDef SaveTable[] = {
-  {"1.3.6.1.4.1.171.11.37.4.5.1", "cSaveActivate", SYN_INTEGER, ACC_READWRITE, &SaveActivateOptions},
-  {"1.3.6.1.4.1.171.11.37.4.5.2", "cDiscardChanges", SYN_INTEGER, ACC_READWRITE, &DiscardChangesOptions},
-  {},
+    withOptions(dev::cSaveActivate, &SaveActivateOptions),
+    withOptions(dev::cDiscardChanges, &DiscardChangesOptions), {},
 };
 
 }  // namespace qap

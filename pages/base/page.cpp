@@ -50,6 +50,17 @@ QxSNMPError nothingSent(int code, const QString& message)
   return result;
 }
 
+// The control a declaration names, of the kind it binds; a page that declares
+// a control it does not have fails when it is built, not at its first read.
+template <class Control>
+Control* declaredControl(const QWidget& page, const char* name, const char* kind)
+{
+  auto* control = qobject_cast<Control*>(page.findChild<QWidget*>(QLatin1String(name)));
+  if (!control)
+    throw QxException(QX_ERR_UNKNOWN, QStringLiteral("no %1 %2 on the page").arg(QLatin1String(kind), QLatin1String(name)));
+  return control;
+}
+
 }  // namespace
 
 // ---- busy holds -----------------------------------------------------------------
@@ -196,39 +207,29 @@ void QxPage::adopt(std::unique_ptr<QxSNMPRequest2Edits> binding, const qap::Bind
 void QxPage::bindControls(QxSNMPRequest2Edits& binding, const qap::BindingSettings& settings)
 {
   const int bandOffset = settings.bothBands_ ? qap::columnCount(settings.table_) : 0;
-  const auto find = [this](const char* name) {
-    QWidget* control = findChild<QWidget*>(QLatin1String(name));
-    if (!control)
-      throw QxException(QX_ERR_UNKNOWN, QStringLiteral("no control %1 on the page").arg(QLatin1String(name)));
-    return control;
+  // A secret never appears in the request trace.
+  const auto bindSecrecy = [&binding](int var, QWidget* control) {
+    if (qap::isSecretField(control))
+      binding.Request.Vars.Item(var).Secret = true;
   };
   const auto bindOne = [&](const qap::ControlDeclaration& c, int var, const char* name) {
     switch (c.kind) {
     case qap::ControlDeclaration::Kind::Control: {
-      QWidget* control = find(name);
+      QWidget* control = declaredControl<QWidget>(*this, name, "control");
       binding.BindControl(var, control);
-      if (qap::isSecretField(control))
-        binding.Request.Vars.Item(var).Secret = true;
+      bindSecrecy(var, control);
       break;
     }
     case qap::ControlDeclaration::Kind::Edit: {
-      auto* edit = qobject_cast<QLineEdit*>(find(name));
-      if (!edit)
-        throw QxException(QX_ERR_UNKNOWN, QStringLiteral("%1 is no edit").arg(QLatin1String(name)));
+      auto* edit = declaredControl<QLineEdit>(*this, name, "edit");
       const int record = binding.BindEdit(var, c.format, {edit});
       binding.Bindings[static_cast<size_t>(record)]->EmptyMeans = c.emptyMeans;
-      // A secret never appears in the request trace.
-      if (qap::isSecretField(edit))
-        binding.Request.Vars.Item(var).Secret = true;
+      bindSecrecy(var, edit);
       break;
     }
-    case qap::ControlDeclaration::Kind::List: {
-      auto* list = qobject_cast<QTreeWidget*>(find(name));
-      if (!list)
-        throw QxException(QX_ERR_UNKNOWN, QStringLiteral("%1 is no list view").arg(QLatin1String(name)));
-      binding.BindListView(list, c.enableOnSelect);
+    case qap::ControlDeclaration::Kind::List:
+      binding.BindListView(declaredControl<QTreeWidget>(*this, name, "list view"), c.enableOnSelect);
       break;
-    }
     }
   };
   for (const qap::ControlDeclaration& c : settings.controls_) {

@@ -1,6 +1,7 @@
 #include "admin.h"
 
 #include "commonoptions.h"
+#include "deviceobjects.h"
 #include "hostaddress.h"
 #include "localaddress.h"
 #include "pagetexts.h"
@@ -14,10 +15,8 @@ const QxOptionList kTimeoutOptions{{0, "Never"},  {1, "1 Min"},   {2, "3 Mins"},
                                    {3, "5 Mins"}, {4, "10 Mins"}, {5, "15 Mins"}};
 
 const QxSNMPVarDef kConsoleTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.4.1.5.1", "telnet", SYN_INTEGER, ACC_READWRITE, &qap::DisableEnableOptions},
-    {"1.3.6.1.4.1.171.11.37.4.4.1.5.3", "timeout", SYN_INTEGER, ACC_READWRITE, &kTimeoutOptions},
-    {"1.3.6.1.4.1.171.11.37.4.4.1.5.2", "ssh", SYN_INTEGER, ACC_READWRITE, &qap::DisableEnableOptions},
-    {},
+    withOptions(dev::telnet, &qap::DisableEnableOptions), withOptions(dev::timeout, &kTimeoutOptions),
+    withOptions(dev::ssh, &qap::DisableEnableOptions), {},
 };
 enum ConsoleVar { TelnetVar, TimeoutVar, SshVar };
 
@@ -27,17 +26,10 @@ const QxSNMPVarDef kAddressTable[] = {
     {},
 };
 
-const QxSNMPVarDef kAccountTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.4.1.3", "admUserName", SYN_DISPLAYSTR, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.4.1.4", "admPassword", SYN_DISPLAYSTR, ACC_READWRITE},
-    {},
-};
+const QxSNMPVarDef kAccountTable[] = {dev::admUserName, dev::admPassword, {}};
 enum AccountVar { UserNameVar, PasswordVar };
 
-const QxSNMPVarDef kLimitTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.4.1.1", "limitAdminIPStatus", SYN_INTEGER, ACC_READWRITE, &qap::DisableEnableOptions},
-    {},
-};
+const QxSNMPVarDef kLimitTable[] = {withOptions(dev::limitAdminIPStatus, &qap::DisableEnableOptions), {}};
 
 constexpr int kEnableIndex = 1;
 constexpr int kUserNameLength = 40;

@@ -1,19 +1,17 @@
 #include "ethfilter.h"
 
+#include "deviceobjects.h"
 #include "ui_ethfilter.h"
 
 namespace {
 
 const QxSNMPVarDef kModeTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.3.2.1.1", "adEthernetAccessControl", SYN_INTEGER, ACC_READWRITE,
-     QxAccessListPage::modeOptions()},
-    {},
+    withOptions(dev::adEthernetAccessControl, QxAccessListPage::modeOptions()), {},
 };
 
 const QxSNMPVarDef kAddressTable[] = {
     {"1.3.6.1.4.1.171.11.37.4.3.2.1.2.1.1", "adEthernetFilterMACIndex", SYN_INTEGER, ACC_NOTACCESS},
-    {"1.3.6.1.4.1.171.11.37.4.3.2.1.2.1.2", "adEthernetFilterMACAddr", SYN_MACADDRESS, ACC_READWRITE},
-    {},
+    dev::adEthernetFilterMACAddr, {},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "group.h"
 
 #include "commonoptions.h"
+#include "deviceobjects.h"
 #include "pagetexts.h"
 #include "request2edits.h"
 #include "ui_group.h"
@@ -10,10 +11,8 @@
 namespace {
 
 const QxSNMPVarDef kGroupingTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.3.3.1", "adLoadBalance", SYN_INTEGER, ACC_READWRITE, &qap::DisableEnableOptions},
-    {"1.3.6.1.4.1.171.11.37.4.3.3.2", "adUserLimit", SYN_INTEGER, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.3.3.4", "adLinkIntegrate", SYN_INTEGER, ACC_READWRITE, &qap::DisableEnableOptions},
-    {},
+    withOptions(dev::adLoadBalance, &qap::DisableEnableOptions), dev::adUserLimit,
+    withOptions(dev::adLinkIntegrate, &qap::DisableEnableOptions), {},
 };
 enum GroupingVar { LoadBalanceVar, UserLimitVar, LinkIntegrateVar };
 

@@ -1,5 +1,6 @@
 #include "lan.h"
 
+#include "deviceobjects.h"
 #include "devicetables.h"
 #include "hostaddress.h"
 #include "pagetexts.h"
@@ -11,14 +12,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QxSNMPVarDef kDns1Table[] = {
-    {"1.3.6.1.4.1.171.11.37.4.2.2.5", "bDNSServer1", SYN_IPADDRESS, ACC_READWRITE},
-    {},
-};
-const QxSNMPVarDef kDns2Table[] = {
-    {"1.3.6.1.4.1.171.11.37.4.2.2.6", "bDNSServer2", SYN_IPADDRESS, ACC_READWRITE},
-    {},
-};
+const QxSNMPVarDef kDns1Table[] = {dev::bDNSServer1, {}};
+const QxSNMPVarDef kDns2Table[] = {dev::bDNSServer2, {}};
 
 constexpr int kStaticIndex = 0;
 constexpr int kDhcpIndex = 1;

@@ -568,20 +568,9 @@ void TFM_MultiForm::restrictSecurity()
 
 void TFM_MultiForm::showGroup()
 {
-  switch (visibleGroup()) {
-  case Group::Keys:
-    ui_->SecurityGroups->setCurrentWidget(ui_->KeySetPage);
-    break;
-  case Group::PassPhrase:
-    ui_->SecurityGroups->setCurrentWidget(ui_->PSKSetPage);
-    break;
-  case Group::Radius:
-    ui_->SecurityGroups->setCurrentWidget(ui_->EAPSetPage);
-    break;
-  case Group::Dot1x:
-    ui_->SecurityGroups->setCurrentWidget(ui_->Dot1xSetPage);
-    break;
-  }
+  // In the order of the settings groups.
+  QWidget* const sheets[] = {ui_->KeySetPage, ui_->EAPSetPage, ui_->PSKSetPage, ui_->Dot1xSetPage};
+  ui_->SecurityGroups->setCurrentWidget(sheets[static_cast<int>(visibleGroup())]);
 }
 
 void TFM_MultiForm::enablingRules()

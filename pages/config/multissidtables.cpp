@@ -1,6 +1,7 @@
 #include "multissidtables.h"
 
 #include "commonoptions.h"
+#include "deviceobjects.h"
 
 #include <utility>
 
@@ -10,51 +11,29 @@ const QxSNMPVarDef MultiSsidTable[] = {
     // The first index is the band's interface: no object of its own.
     {" ", "ifIndex", SYN_INTEGER, ACC_NOTACCESS},
     {"1.3.6.1.4.1.171.11.37.4.3.4.3.1.1", "adMSSIDIndex", SYN_INTEGER, ACC_NOTACCESS},
-    {"1.3.6.1.4.1.171.11.37.4.3.4.3.1.2", "adMSSIDIdvState", SYN_INTEGER, ACC_READWRITE, &DisableEnableOptions},
-    {"1.3.6.1.4.1.171.11.37.4.3.4.3.1.3", "adMSSIDSSID", SYN_DISPLAYSTR, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.3.4.3.1.4", "adMSSIDAuth", SYN_INTEGER, ACC_READWRITE, &AuthenticationOptions},
-    {"1.3.6.1.4.1.171.11.37.4.3.4.3.1.5", "adMSSIDEncryption", SYN_INTEGER, ACC_READWRITE, &DisableEnableOptions},
-    {"1.3.6.1.4.1.171.11.37.4.3.4.3.1.6", "adMSSIDKeyIndex", SYN_INTEGER, ACC_READWRITE, &KeySlotOptions},
-    {"1.3.6.1.4.1.171.11.37.4.3.4.3.1.7", "adMSSIDKey", SYN_DISPLAYSTR, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.3.4.3.1.8", "adVlanTagID", SYN_INTEGER, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.3.4.3.1.9", "adMSSIDCipherType", SYN_INTEGER, ACC_READWRITE, &CipherOptions},
-    {"1.3.6.1.4.1.171.11.37.4.3.4.3.1.10", "adMSSIDPassPhrase", SYN_DISPLAYSTR, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.3.4.3.1.11", "adMSSIDKeyType", SYN_INTEGER, ACC_READWRITE, &KeyTypeOptions},
-    {"1.3.6.1.4.1.171.11.37.4.3.4.3.1.12", "adMSSIDSuppress", SYN_INTEGER, ACC_READWRITE, &DisableEnableOptions},
+    withOptions(dev::adMSSIDIdvState, &DisableEnableOptions), dev::adMSSIDSSID,
+    withOptions(dev::adMSSIDAuth, &AuthenticationOptions),
+    withOptions(dev::adMSSIDEncryption, &DisableEnableOptions),
+    withOptions(dev::adMSSIDKeyIndex, &KeySlotOptions), dev::adMSSIDKey, dev::adVlanTagID,
+    withOptions(dev::adMSSIDCipherType, &CipherOptions), dev::adMSSIDPassPhrase,
+    withOptions(dev::adMSSIDKeyType, &KeyTypeOptions), withOptions(dev::adMSSIDSuppress, &DisableEnableOptions),
     {},
 };
 
-const QxSNMPVarDef MultiSsidStateColumn[] = {
-    {"1.3.6.1.4.1.171.11.37.4.3.4.2.1.1", "adMSSIDState", SYN_INTEGER, ACC_READWRITE, &DisableEnableOptions},
-    {},
-};
+const QxSNMPVarDef MultiSsidStateColumn[] = {withOptions(dev::adMSSIDState, &DisableEnableOptions), {}};
 
 const QxSNMPVarDef VlanStateTable[] = {
     {"1.3.6.1.4.1.171.11.37.4.3.4.1.1.1.1", "adVlanState", SYN_INTEGER, ACC_READWRITE, &DisableEnableOptions},
     {},
 };
 
-const QxSNMPVarDef ApModeColumn[] = {
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.7", "bopMode", SYN_INTEGER, ACC_READWRITE, &ApModeOptions},
-    {},
-};
+const QxSNMPVarDef ApModeColumn[] = {withOptions(dev::bopMode, &ApModeOptions), {}};
 
-const QxSNMPVarDef GroupKeyColumn[] = {
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.14", "bSecGroupKeyUpdateInterval", SYN_INTEGER, ACC_READWRITE},
-    {},
-};
+const QxSNMPVarDef GroupKeyColumn[] = {dev::bSecGroupKeyUpdateInterval, {}};
 
-const QxSNMPVarDef WepKeyTypeColumn[] = {
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.15", "bSecDot1xWepKeyType", SYN_INTEGER, ACC_READWRITE, &Dot1xKeyTypeOptions},
-    {},
-};
+const QxSNMPVarDef WepKeyTypeColumn[] = {withOptions(dev::bSecDot1xWepKeyType, &Dot1xKeyTypeOptions), {}};
 
-const QxSNMPVarDef RadiusTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.2.1.4", "bSecRADIUSServer", SYN_DISPLAYSTR, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.5", "bSecRADIUSPort", SYN_INTEGER, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.2.1.6", "bSecRADIUSSecret", SYN_DISPLAYSTR, ACC_READWRITE},
-    {},
-};
+const QxSNMPVarDef RadiusTable[] = {dev::bSecRADIUSServer, dev::bSecRADIUSPort, dev::bSecRADIUSSecret, {}};
 
 std::optional<qap::multissid::RowStore> MultiSsidTableBinding::takeRows()
 {

@@ -2,6 +2,7 @@
 
 #include "commonoptions.h"
 #include "datarates.h"
+#include "deviceobjects.h"
 #include "modelconstants.h"
 #include "pagetexts.h"
 #include "request2edits.h"
@@ -19,19 +20,10 @@ const QxOptionList kBgModeOptions{{0, "Mixed"}, {1, "11b only"}, {2, "11g only"}
 
 // The performance table of a band: column c of 1.3.6.1.4.1.171.11.37.4.3.1.1.c.<band>.
 const QxSNMPVarDef kPerformanceColumns[] = {
-    {"1.3.6.1.4.1.171.11.37.4.3.1.1.1", "adFrequency", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.3.1.1.2", "adChannel", SYN_INTEGER, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.3.1.1.3", "adChannelList", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.3.1.1.4", "adDataRate", SYN_DISPLAYSTR, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.3.1.1.5", "adDataRateList", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.3.1.1.6", "adBeaconInterval", SYN_INTEGER, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.3.1.1.7", "adDTIM", SYN_INTEGER, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.3.1.1.8", "adFragmentLength", SYN_INTEGER, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.3.1.1.9", "adRTSLength", SYN_INTEGER, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.3.1.1.10", "adTransmitPower", SYN_INTEGER, ACC_READWRITE, &kTransmitPowerOptions},
-    {"1.3.6.1.4.1.171.11.37.4.3.1.1.11", "adRadioWave", SYN_INTEGER, ACC_READWRITE, &kRadioOptions},
-    {"1.3.6.1.4.1.171.11.37.4.3.1.1.12", "adWMM", SYN_INTEGER, ACC_READWRITE, &qap::DisableEnableOptions},
-    {},
+    dev::adFrequency, dev::adChannel, dev::adChannelList, dev::adDataRate, dev::adDataRateList,
+    dev::adBeaconInterval, dev::adDTIM, dev::adFragmentLength, dev::adRTSLength,
+    withOptions(dev::adTransmitPower, &kTransmitPowerOptions), withOptions(dev::adRadioWave, &kRadioOptions),
+    withOptions(dev::adWMM, &qap::DisableEnableOptions), {},
 };
 enum PerformanceColumn {
   FrequencyVar,
@@ -74,24 +66,15 @@ const ColumnControl kPerformanceControls[] = {
     {WmmVar, {"CB_WMMa", "CB_WMMg"}, nullptr},
 };
 
-const QxSNMPVarDef kBgModeColumn[] = {
-    {"1.3.6.1.4.1.171.11.37.4.3.1.1.14", "adbgMode", SYN_INTEGER, ACC_READWRITE, &kBgModeOptions},
-    {},
-};
+const QxSNMPVarDef kBgModeColumn[] = {withOptions(dev::adbgMode, &kBgModeOptions), {}};
 
 // Columns of the wireless band table that this page only reads.
 const QxSNMPVarDef kOperatingModeColumn[] = {
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.7", "bopMode", SYN_INTEGER, ACC_READONLY, &qap::ApModeOptions},
-    {},
+    withAccess(withOptions(dev::bopMode, &qap::ApModeOptions), ACC_READONLY), {},
 };
-const QxSNMPVarDef kWdsChannelListColumn[] = {
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.6", "bwdsChannelList", SYN_DISPLAYSTR, ACC_READONLY},
-    {},
-};
+const QxSNMPVarDef kWdsChannelListColumn[] = {dev::bwdsChannelList, {}};
 const QxSNMPVarDef kAutoChannelScanColumn[] = {
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.16", "bAutoChannelScan", SYN_INTEGER, ACC_READONLY,
-     &qap::DisableEnableOptions},
-    {},
+    withAccess(withOptions(dev::bAutoChannelScan, &qap::DisableEnableOptions), ACC_READONLY), {},
 };
 
 // Index 0 of the operating mode is the plain access point; the others are WDS modes.

@@ -1,5 +1,6 @@
 #include "sntp.h"
 
+#include "deviceobjects.h"
 #include "hostaddress.h"
 #include "mainwindowaccess.h"
 #include "optionlist.h"
@@ -19,19 +20,13 @@ const QxOptionList kDaylightOptions{{0, "Disable"}, {1, "Enable"}};
 const QxOptionList kGetListOptions{{0, "Nothing"}, {1, "Get"}};
 
 const QxSNMPVarDef kSntpTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.4.4.1", "sntpServerIP", SYN_IPADDRESS, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.4.4.2", "sntpTZoneIdx", SYN_INTEGER, ACC_READWRITE, &qap::TimeZoneOptions},
-    {"1.3.6.1.4.1.171.11.37.4.4.4.4", "dayLightSaving", SYN_INTEGER, ACC_READWRITE, &kDaylightOptions},
-    {"1.3.6.1.4.1.171.11.37.4.4.4.5", "timeOfDay", SYN_DISPLAYSTR, ACC_READONLY},
-    {},
+    dev::sntpServerIP, withOptions(dev::sntpTZoneIdx, &qap::TimeZoneOptions),
+    withOptions(dev::dayLightSaving, &kDaylightOptions), dev::timeOfDay, {},
 };
 enum SntpVar { ServerVar, TimeZoneVar, DaylightVar, TimeOfDayVar };
 
 const QxSNMPVarDef kZoneListTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.4.4.6.1", "sntpTFTPServerIP", SYN_IPADDRESS, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.4.4.6.2", "sntpListFileName", SYN_DISPLAYSTR, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.4.4.6.3", "sntpGetList", SYN_INTEGER, ACC_READWRITE, &kGetListOptions},
-    {},
+    dev::sntpTFTPServerIP, dev::sntpListFileName, withOptions(dev::sntpGetList, &kGetListOptions), {},
 };
 enum ZoneListVar { TftpServerVar, FileNameVar, GetListVar };
 

@@ -1,19 +1,17 @@
 #include "wipacl.h"
 
+#include "deviceobjects.h"
 #include "ui_wipacl.h"
 
 namespace {
 
 const QxSNMPVarDef kModeTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.3.2.3.1", "adWirelessIPAccessControl", SYN_INTEGER, ACC_READWRITE,
-     QxAccessListPage::modeOptions()},
-    {},
+    withOptions(dev::adWirelessIPAccessControl, QxAccessListPage::modeOptions()), {},
 };
 
 const QxSNMPVarDef kAddressTable[] = {
     {"1.3.6.1.4.1.171.11.37.4.3.2.3.2.1.1", "adWirelessIPIndex", SYN_INTEGER, ACC_NOTACCESS},
-    {"1.3.6.1.4.1.171.11.37.4.3.2.3.2.1.2", "adWirelessIPAddr", SYN_IPADDRESS, ACC_READWRITE},
-    {},
+    dev::adWirelessIPAddr, {},
 };
 
 }  // namespace

@@ -38,6 +38,8 @@ protected:
   void afterReads() override;
 
 private:
+  // The WDS partners' MAC address edits of a band.
+  using Partners = std::array<QLineEdit*, qap::wireless::kRemoteMacs>;
   struct BandControls {
     QWidget* sheet = nullptr;
     QLineEdit* ssid = nullptr;
@@ -48,7 +50,7 @@ private:
     QCheckBox* autoScan = nullptr;
     QCheckBox* autoScanRecord = nullptr;  // the state a WDS mode overrides
     QComboBox* mode = nullptr;
-    std::array<QLineEdit*, qap::wireless::kRemoteMacs> remoteMacs{};
+    Partners remoteMacs{};
     QGroupBox* wdsGroup = nullptr;
     QGroupBox* surveyGroup = nullptr;
     QTreeWidget* survey = nullptr;
@@ -98,8 +100,9 @@ private:
   bool checkEntries();
   bool checkSsids();
   bool checkPrimaryAgainstSecondaries(qap::Band band);
-  bool checkDuplicatePartners(qap::Band band);
-  bool checkPartners(qap::Band band);
+  bool checkPartners();
+  bool checkDuplicatePartners(qap::Band band, const Partners& macs);
+  bool checkPartnerEntries(qap::Band band, const Partners& macs);
   bool checkSecurity();
   bool refuseOn(qap::Band band, const qap::wireless::Refusal& refusal);
   bool refuseOn(qap::Band band, QWidget* field, const QString& message, const QString& caption,

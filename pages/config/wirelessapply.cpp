@@ -74,12 +74,22 @@ bool TFM_Wirless::checkPrimaryAgainstSecondaries(Band band)
   return true;
 }
 
-bool TFM_Wirless::checkDuplicatePartners(Band band)
+bool TFM_Wirless::checkPartners()
 {
   // The partners are written in a WDS mode only; at an access point they are shown, not written.
-  if (modeIndex(band) == 0)
-    return true;
-  const auto& macs = bands_[band].remoteMacs;
+  // Repeated partners of both bands are refused before an empty first or malformed partner.
+  const auto written = [this](Band band) { return modeIndex(band) != 0; };
+  for (const Band band : qap::Bands)
+    if (written(band) && !checkDuplicatePartners(band, bands_[band].remoteMacs))
+      return false;
+  for (const Band band : qap::Bands)
+    if (written(band) && !checkPartnerEntries(band, bands_[band].remoteMacs))
+      return false;
+  return true;
+}
+
+bool TFM_Wirless::checkDuplicatePartners(Band band, const Partners& macs)
+{
   for (size_t i = 0; i < macs.size(); ++i) {
     const QString first = macs[i]->text().toUpper();
     if (first.isEmpty() || first == kNoPartner)
@@ -92,11 +102,8 @@ bool TFM_Wirless::checkDuplicatePartners(Band band)
   return true;
 }
 
-bool TFM_Wirless::checkPartners(Band band)
+bool TFM_Wirless::checkPartnerEntries(Band band, const Partners& macs)
 {
-  if (modeIndex(band) == 0)
-    return true;
-  const auto& macs = bands_[band].remoteMacs;
   if (macs[0]->text().isEmpty())
     return refuseOn(band, macs[0], QStringLiteral("Please input MAC address in first blank space!"),
                     qap::texts::Warning);
@@ -237,8 +244,7 @@ void TFM_Wirless::writeRts()
 bool TFM_Wirless::checkEntries()
 {
   return checkSsids() && checkPrimaryAgainstSecondaries(Band::A) && checkPrimaryAgainstSecondaries(Band::G)
-         && checkDuplicatePartners(Band::A) && checkDuplicatePartners(Band::G) && checkPartners(Band::A)
-         && checkPartners(Band::G) && checkSecurity();
+         && checkPartners() && checkSecurity();
 }
 
 void TFM_Wirless::Bt_ApplyClick()

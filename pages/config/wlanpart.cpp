@@ -1,6 +1,7 @@
 #include "wlanpart.h"
 
 #include "commonoptions.h"
+#include "deviceobjects.h"
 #include "pagetexts.h"
 #include "request2edits.h"
 #include "ui_wlanpart.h"
@@ -11,13 +12,9 @@ namespace {
 
 // Column c of 1.3.6.1.4.1.171.11.37.4.3.2.4.1.c.<band>.
 const QxSNMPVarDef kPartitionColumns[] = {
-    {"1.3.6.1.4.1.171.11.37.4.3.2.4.1.1", "adInternalStationConnection", SYN_INTEGER, ACC_READWRITE,
-     &qap::DisableEnableOptions},
-    {"1.3.6.1.4.1.171.11.37.4.3.2.4.1.2", "adEthernet2WLANAccess", SYN_INTEGER, ACC_READWRITE,
-     &qap::DisableEnableOptions},
-    {"1.3.6.1.4.1.171.11.37.4.3.2.4.1.3", "adInternalStationConnectionBetweenag", SYN_INTEGER, ACC_READWRITE,
-     &qap::DisableEnableOptions},
-    {},
+    withOptions(dev::adInternalStationConnection, &qap::DisableEnableOptions),
+    withOptions(dev::adEthernet2WLANAccess, &qap::DisableEnableOptions),
+    withOptions(dev::adInternalStationConnectionBetweenag, &qap::DisableEnableOptions), {},
 };
 enum PartitionColumn { StationsColumn, EthernetColumn, BetweenBandsColumn, kColumnsPerBand };
 

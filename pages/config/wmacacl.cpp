@@ -1,21 +1,19 @@
 #include "wmacacl.h"
 
+#include "deviceobjects.h"
 #include "ui_wmacacl.h"
 
 namespace {
 
 // The band's instance completes the OIDs.
 const QxSNMPVarDef kModeColumns[] = {
-    {"1.3.6.1.4.1.171.11.37.4.3.2.2.1.1.1", "adWirelessMacAccessControl", SYN_INTEGER, ACC_READWRITE,
-     QxAccessListPage::modeOptions()},
-    {},
+    withOptions(dev::adWirelessMacAccessControl, QxAccessListPage::modeOptions()), {},
 };
 
 // The band's instance follows the column; the slot number follows the band.
 const QxSNMPVarDef kAddressColumns[] = {
     {"1.3.6.1.4.1.171.11.37.4.3.2.2.2.1.1", "adWirelessMACIndex", SYN_INTEGER, ACC_NOTACCESS},
-    {"1.3.6.1.4.1.171.11.37.4.3.2.2.2.1.2", "adWirelessMACAddr", SYN_MACADDRESS, ACC_READWRITE},
-    {},
+    dev::adWirelessMACAddr, {},
 };
 
 }  // namespace

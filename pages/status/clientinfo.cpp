@@ -1,5 +1,6 @@
 #include "clientinfo.h"
 
+#include "deviceobjects.h"
 #include "optionlist.h"
 #include "snmpvar.h"
 #include "ui_clientinfo.h"
@@ -13,24 +14,13 @@ const QxOptionList kAuthenticationOptions{
     {9, "WPA-Auto-Personal"}, {10, "802.1x"}};
 const QxOptionList kTriggerOptions{{0, "nothing"}, {1, "acquire"}};
 
-const QxSNMPVarDef kCountColumn[] = {
-    {"1.3.6.1.4.1.171.11.37.4.6.4.3.1.1", "stClientNum", SYN_INTEGER, ACC_READONLY},
-    {},
-};
-const QxSNMPVarDef kTriggerColumn[] = {
-    {"1.3.6.1.4.1.171.11.37.4.6.4.1.1.1", "stGetClient", SYN_INTEGER, ACC_READWRITE, &kTriggerOptions},
-    {},
-};
+const QxSNMPVarDef kCountColumn[] = {dev::stClientNum, {}};
+const QxSNMPVarDef kTriggerColumn[] = {withOptions(dev::stGetClient, &kTriggerOptions), {}};
 enum ClientColumn { Index, Mac, Band, Authentication, Rssi, PowerSaving, Ssid };
 const QxSNMPVarDef kClientTable[] = {
     {"1.3.6.1.4.1.171.11.37.4.6.4.2.1.1", "stClientIndex", SYN_INTEGER, ACC_NOTACCESS},
-    {"1.3.6.1.4.1.171.11.37.4.6.4.2.1.2", "stClientMAC", SYN_MACADDRESS, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.4.2.1.3", "stClientBand", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.4.2.1.4", "stClientAuth", SYN_INTEGER, ACC_READONLY, &kAuthenticationOptions},
-    {"1.3.6.1.4.1.171.11.37.4.6.4.2.1.5", "stClientRSSI", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.4.2.1.6", "stClientPSM", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.4.2.1.7", "stSSIDIndex", SYN_DISPLAYSTR, ACC_READONLY},
-    {},
+    dev::stClientMAC, dev::stClientBand, withOptions(dev::stClientAuth, &kAuthenticationOptions),
+    dev::stClientRSSI, dev::stClientPSM, dev::stSSIDIndex, {},
 };
 
 // The count check ticks every second and speaks from its third tick on.

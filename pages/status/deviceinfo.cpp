@@ -1,5 +1,6 @@
 #include "deviceinfo.h"
 
+#include "deviceobjects.h"
 #include "macrange.h"
 #include "optionlist.h"
 #include "request2edits.h"
@@ -12,26 +13,14 @@ namespace {
 const QxOptionList kGetIPFromOptions{{1, "Manual"}, {2, "Dynamic"}};
 
 const QxSNMPVarDef kDeviceTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.6.1.1.1", "stFirmwareVersion", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.1.2", "stMACAddress", SYN_MACADDRESS, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.1.3", "stGetIPFrom", SYN_INTEGER, ACC_READONLY, &kGetIPFromOptions},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.1.4", "stIPAddress", SYN_IPADDRESS, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.1.5", "stSubnetMask", SYN_IPADDRESS, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.1.6", "stDefaultGateway", SYN_IPADDRESS, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.1.7", "stEthMACAddress", SYN_MACADDRESS, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.1.8", "stWlan1MACAddress", SYN_MACADDRESS, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.1.9", "stWlan0MACAddress", SYN_MACADDRESS, ACC_READONLY},
-    {},
+    dev::stFirmwareVersion, dev::stMACAddress, withOptions(dev::stGetIPFrom, &kGetIPFromOptions),
+    dev::stIPAddress, dev::stSubnetMask, dev::stDefaultGateway, dev::stEthMACAddress, dev::stWlan1MACAddress,
+    dev::stWlan0MACAddress, {},
 };
 
 // One row of each radio band's table; the band's instance completes the OIDs.
 const QxSNMPVarDef kBandColumns[] = {
-    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.1", "stSSID", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.2", "stChannel", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.3", "stDataRate", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.4", "stSecLevelAuth", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.1.2.1.5", "stSecLevelPriv", SYN_DISPLAYSTR, ACC_READONLY},
-    {},
+    dev::stSSID, dev::stChannel, dev::stDataRate, dev::stSecLevelAuth, dev::stSecLevelPriv, {},
 };
 // The edits of the band columns on each band's tab.
 const qap::PerBand<const char*> kBandEdits[] = {

@@ -1,5 +1,6 @@
 #include "homeinformation.h"
 
+#include "deviceobjects.h"
 #include "ui_homeinformation.h"
 
 using namespace std::chrono_literals;
@@ -7,12 +8,7 @@ using namespace std::chrono_literals;
 namespace {
 
 const QxSNMPVarDef kHomeTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.1.1", "hModelName", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.1.2", "hSystemTime", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.1.3", "hSysUpTime", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.1.4", "hFirmVersion", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.1.5", "hIPAddress", SYN_IPADDRESS, ACC_READONLY},
-    {},
+    dev::hModelName, dev::hSystemTime, dev::hSysUpTime, dev::hFirmVersion, dev::hIPAddress, {},
 };
 
 // A short wait: the page shows what it has rather than hold the module.

@@ -1,5 +1,6 @@
 #include "indication.h"
 
+#include "deviceobjects.h"
 #include "optionlist.h"
 #include "pagetexts.h"
 #include "request2edits.h"
@@ -20,29 +21,17 @@ const QxOptionList kModeOptions{{1, "Access Point"}, {2, "WDS with AP"}, {3, "WD
 const QxOptionList kTriggerOptions{{0, "Nothing"}, {1, "Get"}};
 const QxOptionList kBandOptions{{0, "A"}, {1, "B"}, {2, "G"}};
 
-const QxSNMPVarDef kTemperature[] = {
-    {"1.3.6.1.4.1.171.11.37.4.6.3.1", "sysTemperature", SYN_INTEGER, ACC_READONLY},
-    {},
-};
+const QxSNMPVarDef kTemperature[] = {dev::sysTemperature, {}};
 // Read only here; the wireless settings write it.
-const QxSNMPVarDef kModeColumn[] = {
-    {"1.3.6.1.4.1.171.11.37.4.2.1.1.1.7", "bopMode", SYN_INTEGER, ACC_READWRITE, &kModeOptions},
-    {},
-};
-const QxSNMPVarDef kTriggerColumn[] = {
-    {"1.3.6.1.4.1.171.11.37.4.6.3.2.1.1", "wdsGet", SYN_INTEGER, ACC_READWRITE, &kTriggerOptions},
-    {},
-};
+const QxSNMPVarDef kModeColumn[] = {withOptions(dev::bopMode, &kModeOptions), {}};
+const QxSNMPVarDef kTriggerColumn[] = {withOptions(dev::wdsGet, &kTriggerOptions), {}};
 // Rows are keyed by the band's interface (1 band a, 2 band g) and the
 // partner's number (1 to 8).
 enum WdsColumn { BandKey, PartnerNumber, PartnerBand, PartnerMac, PartnerRssi };
 const QxSNMPVarDef kWdsSignalTable[] = {
     {"1.3.6.1.2.1.2.2.1.1", "ifIndex", SYN_INTEGER, ACC_NOTACCESS},
     {"1.3.6.1.4.1.171.11.37.4.6.3.3.1.1", "wdsIndex", SYN_INTEGER, ACC_NOTACCESS},
-    {"1.3.6.1.4.1.171.11.37.4.6.3.3.1.2", "wdsBand", SYN_INTEGER, ACC_READONLY, &kBandOptions},
-    {"1.3.6.1.4.1.171.11.37.4.6.3.3.1.3", "wdsMAC", SYN_MACADDRESS, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.3.3.1.4", "wdsRSSI", SYN_INTEGER, ACC_READONLY},
-    {},
+    withOptions(dev::wdsBand, &kBandOptions), dev::wdsMAC, dev::wdsRSSI, {},
 };
 
 // Mode index 0 is "Access Point"; 1 and 2 are the WDS modes.

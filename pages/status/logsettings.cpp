@@ -1,5 +1,6 @@
 #include "logsettings.h"
 
+#include "deviceobjects.h"
 #include "hostaddress.h"
 #include "optionlist.h"
 #include "pagetexts.h"
@@ -13,21 +14,14 @@ const QxOptionList kSwitchOptions{{0, "Disable"}, {1, "Enable"}};
 const QxOptionList kSmtpStateOptions{{1, "Disable"}, {2, "Enable"}};
 
 const QxSNMPVarDef kLogTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.6.5.2.3", "systemLevel", SYN_INTEGER, ACC_READWRITE, &kSwitchOptions},
-    {"1.3.6.1.4.1.171.11.37.4.6.5.2.4", "wirelessLevel", SYN_INTEGER, ACC_READWRITE, &kSwitchOptions},
-    {"1.3.6.1.4.1.171.11.37.4.6.5.2.5", "noticeLevel", SYN_INTEGER, ACC_READWRITE, &kSwitchOptions},
-    {"1.3.6.1.4.1.171.11.37.4.6.5.2.1", "remoteLogState", SYN_INTEGER, ACC_READWRITE, &kSwitchOptions},
-    {"1.3.6.1.4.1.171.11.37.4.6.5.2.2", "logServerIP", SYN_IPADDRESS, ACC_READWRITE},
-    {},
+    withOptions(dev::systemLevel, &kSwitchOptions), withOptions(dev::wirelessLevel, &kSwitchOptions),
+    withOptions(dev::noticeLevel, &kSwitchOptions), withOptions(dev::remoteLogState, &kSwitchOptions),
+    dev::logServerIP, {},
 };
 enum LogVar { SystemLevelVar, WirelessLevelVar, NoticeLevelVar, RemoteLogStateVar, LogServerVar };
 
 const QxSNMPVarDef kSmtpTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.6.5.3.1", "smtpState", SYN_INTEGER, ACC_READWRITE, &kSmtpStateOptions},
-    {"1.3.6.1.4.1.171.11.37.4.6.5.3.2", "smtpServerIP", SYN_DISPLAYSTR, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.6.5.3.3", "smtpSender", SYN_DISPLAYSTR, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.6.5.3.4", "smtpRecipient", SYN_DISPLAYSTR, ACC_READWRITE},
-    {},
+    withOptions(dev::smtpState, &kSmtpStateOptions), dev::smtpServerIP, dev::smtpSender, dev::smtpRecipient, {},
 };
 enum SmtpVar { SmtpStateVar, SmtpServerVar, SmtpSenderVar, SmtpRecipientVar };
 

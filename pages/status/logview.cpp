@@ -1,5 +1,6 @@
 #include "logview.h"
 
+#include "deviceobjects.h"
 #include "keypick.h"
 #include "listsearch.h"
 #include "logparser.h"
@@ -23,17 +24,11 @@ const QxOptionList kGetLogOptions{{1, "Get"}, {2, "Nothing"}};
 const QxOptionList kClearOptions{{2, "Nothing"}, {1, "Clear"}};
 
 const QxSNMPVarDef kTransferTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.6.5.1.1", "logTftpServerIP", SYN_IPADDRESS, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.6.5.1.2", "logFileName", SYN_DISPLAYSTR, ACC_READWRITE},
-    {"1.3.6.1.4.1.171.11.37.4.6.5.1.3", "getLog", SYN_INTEGER, ACC_READWRITE, &kGetLogOptions},
-    {},
+    dev::logTftpServerIP, dev::logFileName, withOptions(dev::getLog, &kGetLogOptions), {},
 };
 enum TransferVar { ServerVar, FileNameVar, GetLogVar };
 
-const QxSNMPVarDef kClearTable[] = {
-    {"1.3.6.1.4.1.171.11.37.4.6.5.2.6", "clearLocalLog", SYN_INTEGER, ACC_READWRITE, &kClearOptions},
-    {},
-};
+const QxSNMPVarDef kClearTable[] = {withOptions(dev::clearLocalLog, &kClearOptions), {}};
 
 const QString kLogFile = QStringLiteral("LogFile.RD");
 

@@ -1,5 +1,6 @@
 #include "statistics.h"
 
+#include "deviceobjects.h"
 #include "request2edits.h"
 #include "statuslog.h"
 #include "trafficchart.h"
@@ -15,25 +16,11 @@ namespace {
 // The statistics of one band, in the order of its edits; the band's instance
 // completes the OIDs.
 const QxSNMPVarDef kStatisticsColumns[] = {
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.1", "stTrSuccessRate", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.2", "stTrRetryRate", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.3", "stRxSuccessRate", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.4", "stRxDuplicateRate", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.5", "stRTSSuccessCount", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.6", "stRTSFailureCount", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.7", "stTrFrameCount", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.8", "stMuticastTrFrameCount", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.9", "stTrErrorCount", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.10", "stTrTotalRetryCount", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.11", "stTrMutiRetryCount", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.12", "stRxFrameCount", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.13", "stMuticastRxFrameCount", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.14", "stRxFrameFCSErrorCount", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.15", "stRxFrameDulicateCount", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.16", "stAckRxFailureCount", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.17", "stWEPExcludedFrameCount", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.18", "srWEPICVErrorCount", SYN_INTEGER, ACC_READONLY},
-    {},
+    dev::stTrSuccessRate, dev::stTrRetryRate, dev::stRxSuccessRate, dev::stRxDuplicateRate,
+    dev::stRTSSuccessCount, dev::stRTSFailureCount, dev::stTrFrameCount, dev::stMuticastTrFrameCount,
+    dev::stTrErrorCount, dev::stTrTotalRetryCount, dev::stTrMutiRetryCount, dev::stRxFrameCount,
+    dev::stMuticastRxFrameCount, dev::stRxFrameFCSErrorCount, dev::stRxFrameDulicateCount,
+    dev::stAckRxFailureCount, dev::stWEPExcludedFrameCount, dev::srWEPICVErrorCount, {},
 };
 // The edits of the table's records on each band's tab.
 const qap::PerBand<const char*> kStatisticsEdits[] = {
@@ -50,11 +37,7 @@ const qap::PerBand<const char*> kStatisticsEdits[] = {
 
 // The frame counters the traffic charts follow, for both bands in one read,
 // and the device's up time, which tells a restart (the counters start again).
-const QxSNMPVarDef kTrafficColumns[] = {
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.7", "stTrFrameCount", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.2.1.1.12", "stRxFrameCount", SYN_INTEGER, ACC_READONLY},
-    {},
-};
+const QxSNMPVarDef kTrafficColumns[] = {dev::stTrFrameCount, dev::stRxFrameCount, {}};
 const QxSNMPVarDef kUptime[] = {
     {"1.3.6.1.4.1.171.11.37.4.1.3.0", "hSysUpTime", SYN_DISPLAYSTR, ACC_READONLY},
     {},

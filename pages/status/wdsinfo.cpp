@@ -1,5 +1,6 @@
 #include "wdsinfo.h"
 
+#include "deviceobjects.h"
 #include "optionlist.h"
 #include "snmpvar.h"
 #include "ui_wdsinfo.h"
@@ -14,24 +15,14 @@ const QxOptionList kWdsAuthenticationOptions{
     {8, "WPA-Auto-Personal"}};
 const QxOptionList kTriggerOptions{{2, "Nothing"}, {1, "Get"}};
 
-const QxSNMPVarDef kCountColumn[] = {
-    {"1.3.6.1.4.1.171.11.37.4.6.7.3.1.1", "wdsClientNum", SYN_INTEGER, ACC_READONLY},
-    {},
-};
-const QxSNMPVarDef kTriggerColumn[] = {
-    {"1.3.6.1.4.1.171.11.37.4.6.7.1.1.1", "wdsClientinfoGet", SYN_INTEGER, ACC_READWRITE, &kTriggerOptions},
-    {},
-};
+const QxSNMPVarDef kCountColumn[] = {dev::wdsClientNum, {}};
+const QxSNMPVarDef kTriggerColumn[] = {withOptions(dev::wdsClientinfoGet, &kTriggerOptions), {}};
 enum WdsColumn { Index, Ssid, Mac, Band, Authentication, Rssi, Channel };
 const QxSNMPVarDef kWdsTable[] = {
     {"1.3.6.1.4.1.171.11.37.4.6.7.2.1.1", "Index", SYN_INTEGER, ACC_NOTACCESS},
-    {"1.3.6.1.4.1.171.11.37.4.6.7.2.1.7", "SSID", SYN_DISPLAYSTR, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.7.2.1.3", "MAC", SYN_MACADDRESS, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.7.2.1.2", "Band", SYN_INTEGER, ACC_READONLY, &kBandOptions},
-    {"1.3.6.1.4.1.171.11.37.4.6.7.2.1.5", "wdsClientinfoAuth", SYN_INTEGER, ACC_READONLY, &kWdsAuthenticationOptions},
-    {"1.3.6.1.4.1.171.11.37.4.6.7.2.1.4", "wdsClientinfoRSSI", SYN_INTEGER, ACC_READONLY},
-    {"1.3.6.1.4.1.171.11.37.4.6.7.2.1.6", "wdsClientinfoChannel", SYN_INTEGER, ACC_READONLY},
-    {},
+    dev::SSID, dev::MAC, withOptions(dev::Band, &kBandOptions),
+    withOptions(dev::wdsClientinfoAuth, &kWdsAuthenticationOptions), dev::wdsClientinfoRSSI,
+    dev::wdsClientinfoChannel, {},
 };
 
 }  // namespace

@@ -21,7 +21,7 @@ struct DataFileObject {
 QMap<QString, DataFileObject> readDataFile(QString *error)
 {
     QMap<QString, DataFileObject> objects;
-    QFile file(qEnvironmentVariable("QAP_SOURCE_DIR") + QStringLiteral("/simulator/objects.tsv"));
+    QFile file(qEnvironmentVariable("QAP_SOURCE_DIR") + QStringLiteral("/library/device/objects.tsv"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         *error = QStringLiteral("cannot read %1").arg(file.fileName());
         return objects;
