@@ -32,8 +32,7 @@ TFM_CfgFile::TFM_CfgFile(QWidget* parent) : QxConfigTransferPage(parent), ui_(st
 {
   ui_->setupUi(this);
   setUpPage(ui_->StatusBar, {ui_->Bt_OK, ui_->Bt_Upload});
-  for (QWidget* hidden : std::initializer_list<QWidget*>{ui_->La_TftpSrv, ui_->Ed_TfpSrv, ui_->CB_TfpCom, ui_->CB_UpgCom})
-    hidden->hide();
+  hideControls({ui_->La_TftpSrv, ui_->Ed_TfpSrv, ui_->CB_TfpCom, ui_->CB_UpgCom});
   ui_->La_TftpSrv->setEnabled(false);
   // The file to save is picked with "Browse" only.
   ui_->Ed_SaveFile->setReadOnly(true);

@@ -87,8 +87,7 @@ TFM_Firmware::TFM_Firmware(QWidget* parent) : QxConfigTransferPage(parent), ui_(
 {
   ui_->setupUi(this);
   setUpPage(ui_->StatusBar, {ui_->Bt_Upload, ui_->Bt_CUpload});
-  for (QWidget* hidden : std::initializer_list<QWidget*>{ui_->CB_FwUpdt, ui_->CB_SslUpdt, ui_->CB_Reboot})
-    hidden->hide();
+  hideControls({ui_->CB_FwUpdt, ui_->CB_SslUpdt, ui_->CB_Reboot});
 
   ftp_ = &declare(qap::table(kFtpTable)
                       .edit(FtpServerVar, "Ed_FtpSrv")

@@ -123,6 +123,12 @@ void QxPage::setIdleControls(std::vector<QWidget*> controls)
   updateBusy();
 }
 
+void QxPage::hideControls(std::initializer_list<QWidget*> controls)
+{
+  for (QWidget* control : controls)
+    control->hide();
+}
+
 void QxPage::startOpening()
 {
   if (closing_ || opened_)

@@ -46,6 +46,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -142,6 +143,9 @@ protected:
   // Controls that work only while the page is not busy (Refresh, a survey's
   // button); enabled otherwise.
   void setIdleControls(std::vector<QWidget*> controls);
+  // Controls of the layout the page never shows: their values are set by the
+  // page itself or no longer used.
+  static void hideControls(std::initializer_list<QWidget*> controls);
   void setReadFailure(ReadFailure policy) { readFailure_ = policy; }
   void setCloseRule(CloseRule rule) { closeRule_ = rule; }
   void setAfterTimeout(AfterTimeout rule) { afterTimeout_ = rule; }

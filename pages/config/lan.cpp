@@ -34,7 +34,7 @@ TFM_LanCfg::TFM_LanCfg(QWidget* parent) : QxPage(parent), ui_(std::make_unique<U
   setUpPage(ui_->StatusBar, {ui_->BT_LanCfgOk});
   // The page's own checks refuse what a failed read left in a field.
   setReadFailure(ReadFailure::KeepApply);
-  ui_->CB_Reboot->hide();
+  hideControls({ui_->CB_Reboot});
   // A pick-only list takes no typed text, so only the edits need the limit.
   for (QLineEdit* edit : {ui_->ED_IpAddr, ui_->ED_SubMask, ui_->ED_DefGw, ui_->EDT_DNS1, ui_->EDT_DNS2})
     edit->setMaxLength(kAddressLength);

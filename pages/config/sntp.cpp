@@ -43,8 +43,7 @@ TFM_SNTP::TFM_SNTP(QWidget* parent) : QxPage(parent), ui_(std::make_unique<Ui::T
 {
   ui_->setupUi(this);
   setUpPage(ui_->StatusBar1, {ui_->Bt_Apply});
-  for (QWidget* unused : std::initializer_list<QWidget*>{ui_->Ed_TFTPServ, ui_->Ed_FileName, ui_->CB_Get})
-    unused->hide();
+  hideControls({ui_->Ed_TFTPServ, ui_->Ed_FileName, ui_->CB_Get});
   // Apply waits for the zone list, which decides the daylight box.
   setApplyEnabled(false);
 

@@ -45,9 +45,7 @@ TLogForm::TLogForm(QWidget* parent) : QxPage(parent), ui_(std::make_unique<Ui::T
   setUpPage(ui_->StatusBar1, {ui_->Clear_Btn});
   // Closing never waits for the device: the page only fetches and clears.
   setCloseRule(CloseRule::FinishThenClose);
-  for (QWidget* hidden :
-       std::initializer_list<QWidget*>{ui_->ServerEdit, ui_->FileNameEdit, ui_->GetCoBox, ui_->Bt_Clear, ui_->GetBtn})
-    hidden->hide();
+  hideControls({ui_->ServerEdit, ui_->FileNameEdit, ui_->GetCoBox, ui_->Bt_Clear, ui_->GetBtn});
   ApplyReportStyle(ui_->ViewListView);
 
   // Both are commands, read once when the page opens. A failed read of the
