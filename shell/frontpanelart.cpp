@@ -117,13 +117,6 @@ void drawLampSockets(QPainter& p)
   }
 }
 
-}  // namespace
-
-QSize frontPanelSize()
-{
-  return QSize(PanelWidth, PanelHeight);
-}
-
 void drawFrontPanel(QPainter& p)
 {
   p.fillRect(QRectF(0, 0, PanelWidth, PanelHeight), QColor(240, 240, 240));
@@ -135,19 +128,17 @@ void drawFrontPanel(QPainter& p)
   drawLampSockets(p);
 }
 
-QImage frontPanelImage(qreal ratio)
+}  // namespace
+
+QPixmap frontPanelPicture(qreal ratio)
 {
   const QSize pixels(int(std::ceil(PanelWidth * ratio)), int(std::ceil(PanelHeight * ratio)));
   QImage image(pixels, QImage::Format_RGB32);
   image.setDevicePixelRatio(ratio);
   QPainter painter(&image);
   drawFrontPanel(painter);
-  return image;
-}
-
-QPixmap frontPanelPicture(qreal ratio)
-{
-  return QPixmap::fromImage(frontPanelImage(ratio));
+  painter.end();
+  return QPixmap::fromImage(image);
 }
 
 }  // namespace qap

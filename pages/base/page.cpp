@@ -111,7 +111,7 @@ void QxPage::setUpPage(QStatusBar* statusBar, std::vector<QWidget*> writingContr
   statusBar_ = statusBar;
   writingControls_.assign(writingControls.begin(), writingControls.end());
   updateWritingControls();
-  qap::sizeTabsToCurrent(this, [this] {
+  qap::onTabChange(this, [this] {
     if (shown_)
       refitWindow();
   });
@@ -832,14 +832,15 @@ void QxPage::recordAccepted(const QxSNMPRequest2Edits& binding, const std::vecto
     if (value.index < 0 || value.index >= vars.Count())
       continue;
     const QxSNMPVar& var = vars.Item(value.index);
+    // A value written back as it was read is no change (a secret always counts).
+    if (value.beforeKnown && !var.Secret && value.before == value.value)
+      continue;
     qap::PendingChange change;
     change.page = windowTitle();
     change.setting = settingName(binding, value.index);
     change.before = value.beforeKnown ? value.before : QString();
     change.after = value.value;
     change.secret = var.Secret;
-    if (value.beforeKnown && !change.secret && value.before == value.value)
-      continue;
     change.key = QLatin1String(metaObject()->className()) + QLatin1Char('|') + value.oid;
     qap::PendingChanges::instance().record(std::move(change));
   }

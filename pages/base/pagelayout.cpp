@@ -69,16 +69,6 @@ bool staysBelow(QLayoutItem* item)
   return item->spacerItem() != nullptr;
 }
 
-void fitTabs(QTabWidget* tabs)
-{
-  for (int i = 0; i < tabs->count(); ++i) {
-    QWidget* tab = tabs->widget(i);
-    const QSizePolicy::Policy policy = i == tabs->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
-    tab->setSizePolicy(policy, policy);
-  }
-  tabs->updateGeometry();
-}
-
 }  // namespace
 
 void scrollPageBody(QWidget* page)
@@ -123,16 +113,10 @@ void scrollPageBody(QWidget* page)
   pageLayout->insertWidget(0, area, 1);
 }
 
-void sizeTabsToCurrent(QWidget* page, const std::function<void()>& changed)
+void onTabChange(QWidget* page, const std::function<void()>& changed)
 {
-  for (QTabWidget* tabs : page->findChildren<QTabWidget*>()) {
-    fitTabs(tabs);
-    QObject::connect(tabs, &QTabWidget::currentChanged, page, [tabs, changed] {
-      fitTabs(tabs);
-      if (changed)
-        changed();
-    });
-  }
+  for (QTabWidget* tabs : page->findChildren<QTabWidget*>())
+    QObject::connect(tabs, &QTabWidget::currentChanged, page, changed);
 }
 
 void invalidateLayouts(QWidget* page)

@@ -5,7 +5,8 @@
 //   status bar at the bottom of the page stay outside it, so a page taller
 //   than the screen (200 % scaling on a laptop) scrolls its fields and keeps
 //   Apply in view.
-// - A tab widget is as tall as its current tab, not as its tallest one.
+// - A tab widget is as tall as its current tab, not as its tallest one
+//   (QxTabWidget, tabwidget.h), and the page refits when the tab changes.
 // - Fitting asks every layout afresh: a group hidden while its tab was not
 //   shown no longer reserves its height.
 
@@ -21,9 +22,8 @@ namespace qap {
 // area that takes their place. A page without such a layout stays as it is.
 void scrollPageBody(QWidget* page);
 
-// Every tab widget of the page sizes to its current tab; `changed` runs after
-// the current tab changed.
-void sizeTabsToCurrent(QWidget* page, const std::function<void()>& changed);
+// `changed` runs after the current tab of any of the page's tab widgets changed.
+void onTabChange(QWidget* page, const std::function<void()>& changed);
 
 // The page's layouts forget what they computed before (hidden parts of the
 // page do not tell their layouts when their children come and go).

@@ -1,15 +1,9 @@
-// Draws the module's artwork: the 390 x 94 front panel of the access point
-// (frontpanel.png) and the 32 x 32 program icon (qap5100.png).
+// Draws the module's 32 x 32 program icon (qap5100.png). The main window
+// draws the front panel itself (shell/frontpanelart.cpp).
 //
-// The pictures are committed; run this only to change them:
+// The icon is committed; run this only to change it:
 //   cmake --build <build> --target qap5100-drawartwork
 //   QT_QPA_PLATFORM=offscreen <build>/bin/qap5100-drawartwork resources/
-//
-// The main window draws the panel itself, at the screen's pixel ratio, with
-// the same drawing (shell/frontpanelart.cpp); frontpanel.png is its picture
-// at 100 %.
-
-#include "frontpanelart.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -54,12 +48,11 @@ int main(int argc, char** argv)
   QGuiApplication app(argc, argv);
   const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
   const QDir dir(folder);
-  const QString panel = dir.filePath(QStringLiteral("frontpanel.png"));
   const QString icon = dir.filePath(QStringLiteral("qap5100.png"));
-  if (!qap::frontPanelImage(1).save(panel) || !drawIcon().save(icon)) {
-    std::fprintf(stderr, "cannot write the pictures into %s\n", qPrintable(folder));
+  if (!drawIcon().save(icon)) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(icon));
     return 1;
   }
-  std::printf("wrote %s and %s\n", qPrintable(panel), qPrintable(icon));
+  std::printf("wrote %s\n", qPrintable(icon));
   return 0;
 }
